@@ -1,0 +1,52 @@
+// The console context: the screen, the keyboard, the printer and the
+// toolkit's result variables, owned by the program and passed by reference.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/key.h"
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/settings.h"
+#include "console/terminal.h"
+
+namespace tb {
+
+// The two programs' variants of the field editor and the date screen.
+enum class ProgramForm { kLedger, kLauncher };
+
+struct Console {
+  Console(Terminal& terminal, Settings settings)
+      : terminal(terminal), settings(std::move(settings)), printer(this->settings.printer_path) {}
+
+  Screen screen;
+  Terminal& terminal;
+  Settings settings;
+  Printer printer;
+  ProgramForm form = ProgramForm::kLedger;
+
+  // Result variables of the readers and field editors.
+  double entered_value = 0;
+  std::string entered_text;
+  // Whether anything was typed into the last InputField (entered_value is 0
+  // both for an untouched field and for a typed 0).
+  bool field_typed = false;
+
+  // "Jan".."Dec" by month number; three blanks for 0.
+  std::array<std::string, 13> month_names{};
+
+  // The next waiting key, or nothing; never waits.
+  std::optional<Key> PollKey() { return terminal.Poll(screen); }
+  // Blocks until a key comes (waiting never spins the CPU).
+  Key WaitKey() { return terminal.Wait(screen); }
+  // Discards keys typed ahead.
+  void DiscardTypedAhead() {
+    while (PollKey()) {
+    }
+  }
+};
+
+}  // namespace tb

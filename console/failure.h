@@ -1,0 +1,49 @@
+// The one error model: a failure carries its code and the location of the
+// failing statement, and is caught only at each program's restart point.
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string_view>
+
+namespace tb {
+
+struct Failure : std::exception {
+  Failure(int code, int location) : code(code), location(location) {}
+  const char* what() const noexcept override { return "tallybook failure"; }
+  int code;
+  int location;
+};
+
+// Codes used by the toolkit.
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kDivisionByZero = 11;
+inline constexpr int kDeviceFault = 25;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIoError = 57;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kInputPastEnd = 62;
+inline constexpr int kBadRecordNumber = 63;
+inline constexpr int kBadFileName = 64;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kDeviceUnavailable = 68;
+inline constexpr int kDiskWriteProtected = 70;
+inline constexpr int kDiskNotReady = 71;
+inline constexpr int kPathFileAccessError = 75;
+inline constexpr int kPathNotFound = 76;
+
+// The location number of a statement: source file number x 1000 + line
+// (the file numbers are listed in the README).
+int LocationNumber(const std::source_location& where);
+
+[[noreturn]] void Fail(int code, std::source_location where = std::source_location::current());
+
+// The message of an error code, trailing blanks kept; empty when unlisted.
+std::string_view ErrorMessage(int code);
+
+// Maps a host errno to an error code. writing: the failing call was a write
+// or create (so a permission error means a write-protected disk).
+int CodeForErrno(int error_number, bool writing);
+
+}  // namespace tb

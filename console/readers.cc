@@ -1,0 +1,69 @@
+#include "console/readers.h"
+
+#include "console/print_target.h"
+
+namespace tb {
+
+void WaitAnyKey(Console& con) { con.WaitKey(); }
+
+int YesNoKey(Console& con) {
+  con.screen.ShowCursor();
+  int answer = 0;
+  while (answer == 0) {
+    Key key = con.WaitKey();
+    if (key.code == 'Y' || key.code == 'y') answer = 1;
+    if (key.code == 'N' || key.code == 'n') answer = 2;
+  }
+  con.screen.HideCursor();
+  return answer;
+}
+
+int MenuKey(Console& con) {
+  con.screen.ShowCursor();
+  con.DiscardTypedAhead();
+  for (;;) {
+    Key key = con.WaitKey();
+    int c = key.code;
+    if (c == '0' || c == kEnter) {
+      con.entered_value = 0;
+      break;
+    }
+    if (c < 65 || c > 122 || (c >= 91 && c <= 96)) continue;
+    con.entered_value = c <= 90 ? c - 64 : c - 96;
+    break;
+  }
+  con.screen.HideCursor();
+  return static_cast<int>(con.entered_value);
+}
+
+int MenuKeyInRange(Console& con, int first, int last) {
+  for (;;) {
+    int value = MenuKey(con);
+    if (value >= first && value <= last) return value;
+  }
+}
+
+void PrinterReadyPrompt(Console& con) {
+  ShowLine(con, " Make sure your printer is on with paper ready ");
+  ShowLine(con, "         Press any key to start printing ");
+  WaitAnyKey(con);
+}
+
+void ClearPromptRows(Console& con) {
+  con.screen.BlankRows(8, 10);
+  con.screen.MoveCursor(8, 1);
+}
+
+void ClearTopRows(Console& con) {
+  con.screen.BlankRows(1, 8);
+  con.screen.MoveCursor(1, 1);
+}
+
+void FillMonthNames(Console& con) {
+  con.month_names = {"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}
+
+void ShowLine(Console& con, std::string_view text) { Out(con.screen).Text(text).End(); }
+
+}  // namespace tb

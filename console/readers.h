@@ -1,0 +1,29 @@
+// The shared key readers and band clears that every menu and question uses.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace tb {
+
+// Waits for one key and discards it; a key typed ahead ends the wait at once.
+void WaitAnyKey(Console& con);
+// 1 for Y or y, 2 for N or n; other keys are ignored. Keys typed ahead count.
+int YesNoKey(Console& con);
+// Discards keys typed ahead, then reads "0" or Enter as 0 and a letter as
+// 1-26 into entered_value; other keys are ignored. Returns entered_value.
+int MenuKey(Console& con);
+// MenuKey until the value is within first..last.
+int MenuKeyInRange(Console& con, int first, int last);
+void PrinterReadyPrompt(Console& con);
+// Blanks rows 8-10; cursor to row 8, column 1.
+void ClearPromptRows(Console& con);
+// Blanks rows 1-8; cursor to row 1, column 1.
+void ClearTopRows(Console& con);
+void FillMonthNames(Console& con);
+
+// Prints the text and ends the line on the screen.
+void ShowLine(Console& con, std::string_view text);
+
+}  // namespace tb

@@ -1,0 +1,62 @@
+// The 25x80 text screen model. All output goes here; terminal backends only
+// mirror it. Rows and columns count from 1. Cells hold code page 437 bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/print_target.h"
+
+namespace tb {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+// Written to the screen, this code steps the cursor one column left.
+inline constexpr unsigned char kCursorLeftCode = 29;
+
+class Screen : public PrintTarget {
+ public:
+  Screen();
+
+  void ClearScreen();
+  void MoveCursor(int row, int column);
+  void ShowCursor() { cursor_visible_ = true; }
+  void HideCursor() { cursor_visible_ = false; }
+  // Writes at the cursor, wrapping after column 80 and scrolling below row 25.
+  // Code 29 steps the cursor left instead of being shown.
+  void PrintText(std::string_view text);
+  // Writes one byte as a glyph, even a control code.
+  void PutGlyph(unsigned char byte);
+  void EndLine() override;
+  void CursorLeft();
+  // Blanks rows first..last over all 80 columns; the cursor does not move.
+  void BlankRows(int first, int last);
+
+  void Write(std::string_view bytes) override { PrintText(bytes); }
+  int Column() const override { return column_; }
+
+  int Row() const { return row_; }
+  bool CursorVisible() const { return cursor_visible_; }
+  unsigned char At(int row, int column) const { return cells_[Index(row, column)]; }
+  // The 80 bytes of a row, trailing blanks included.
+  std::string RowText(int row) const;
+  // The row with trailing blanks cut, handy in tests.
+  std::string RowTrimmed(int row) const;
+  // Bumped on every change, so a backend can tell whether to redraw.
+  uint64_t Version() const { return version_; }
+
+ private:
+  static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  void ScrollUp();
+  void Advance();
+
+  std::array<unsigned char, kRows * kColumns> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  bool cursor_visible_ = false;
+  uint64_t version_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,24 @@
+#include "ledger/ledger.h"
+
+#include "console/error_report.h"
+#include "ledger/ledger_startup.h"
+#include "ledger/main_menu.h"
+
+namespace tb {
+
+int run_ledger(Console& con) {
+  con.form = ProgramForm::kLedger;
+  Ledger ledger(con);
+  // The restart point: after a failure is reported the start-up runs again.
+  for (;;) {
+    try {
+      run_ledger_startup(ledger);
+      main_menu(ledger);
+      return 0;
+    } catch (const Failure& failure) {
+      ErrorReport(con, failure, [&ledger] { ledger.close_all(); });
+    }
+  }
+}
+
+}  // namespace tb

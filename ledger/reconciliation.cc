@@ -1,0 +1,7 @@
+#include "ledger/reconciliation.h"
+
+namespace tb {
+
+void compare_bank_statement(Ledger&) {}
+
+}  // namespace tb

@@ -1,0 +1,79 @@
+// The ledger's reference tables: contractors (CONTRACT), the class menu
+// (SCREEN), banks (BANK), classes (CLASS) and the company lines (company).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/print_target.h"
+#include "console/record.h"
+#include "console/record_file.h"
+
+namespace tb {
+
+// CONTRACT: 118-byte records, record n is contractor n. Also read by the
+// launcher.
+namespace contractor_layout {
+inline constexpr Field name{"name", 0, 30, Encoding::kText};
+inline constexpr Field street{"street", 30, 30, Encoding::kText};
+inline constexpr Field city_state_zip{"city_state_zip", 60, 30, Encoding::kText};
+inline constexpr Field id_number{"id_number", 90, 20, Encoding::kText};
+inline constexpr Field total_paid{"total_paid", 110, 8, Encoding::kDouble};
+inline constexpr int kLength = 118;
+inline constexpr std::array kFields{name, street, city_state_zip, id_number, total_paid};
+static_assert(LayoutIsSound(kFields, kLength));
+}  // namespace contractor_layout
+
+inline constexpr int kMaxContractors = 100;
+inline constexpr int kMaxBanks = 5;
+inline constexpr int kMaxClasses = 100;
+
+struct BankEntry {
+  std::string bank_name;
+};
+
+struct ClassEntry {
+  std::string class_name;
+  int class_type = 0;  // 1 expense, 2 revenue, 3 neither
+};
+
+struct CompanyInfo {
+  std::string company_name;
+  std::string company_street;
+  std::string company_city_state_zip;
+  std::string company_id_number;
+  std::string fifth_line;
+};
+
+// Index 0 of each table stands for none and holds an empty name.
+struct ReferenceTables {
+  int contractor_count = 0;
+  std::array<std::string, kMaxContractors + 1> contractor_names{};
+  std::array<std::string, 13> class_menu_text{};  // lines 1-12
+  int bank_count = 0;
+  std::array<BankEntry, kMaxBanks + 1> banks{};
+  int class_count = 0;
+  std::array<ClassEntry, kMaxClasses + 1> classes{};
+
+  // Empty for a number without an entry.
+  const std::string& ContractorName(long number) const;
+  const std::string& BankName(long number) const;
+  const std::string& ClassName(long number) const;
+  int ClassType(long number) const;
+};
+
+// Opens CONTRACT (created empty when missing); contractor_count is its
+// record count.
+RecordFile open_contractor_file(Console& con, int& contractor_count);
+// Reads CONTRACT, SCREEN, BANK and CLASS into the tables, in that order.
+void load_reference_data(Console& con, ReferenceTables& tables);
+CompanyInfo load_company_info(Console& con);
+// Prints the class type word ("Expense " ...) without ending the line.
+void show_class_type(const ReferenceTables& tables, long class_number, PrintTarget& out);
+// The contractor table in two columns, to the screen or the printer.
+void list_contractors(const ReferenceTables& tables, PrintTarget& out);
+
+}  // namespace tb

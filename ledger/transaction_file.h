@@ -1,0 +1,73 @@
+// TRANSACT, the ledger's book: one 80-byte record per transaction, each
+// carrying both bank balances after it.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/record.h"
+#include "console/record_file.h"
+
+namespace tb {
+
+namespace transaction_layout {
+inline constexpr Field month{"month", 0, 1, Encoding::kByte};
+inline constexpr Field day{"day", 1, 1, Encoding::kByte};
+inline constexpr Field description{"description", 2, 25, Encoding::kText};
+inline constexpr Field payee{"payee", 27, 23, Encoding::kText};
+inline constexpr Field amount{"amount", 50, 8, Encoding::kDouble};
+inline constexpr Field class_number{"class_number", 58, 1, Encoding::kByte};
+inline constexpr Field contractor_number{"contractor_number", 59, 1, Encoding::kByte};
+inline constexpr Field check_number{"check_number", 60, 2, Encoding::kInt16};
+inline constexpr Field cleared{"cleared", 62, 1, Encoding::kFlag};
+inline constexpr Field bank_number{"bank_number", 63, 1, Encoding::kByte};
+inline constexpr Field bank1_balance{"bank1_balance", 64, 8, Encoding::kDouble};
+inline constexpr Field bank2_balance{"bank2_balance", 72, 8, Encoding::kDouble};
+inline constexpr int kLength = 80;
+inline constexpr std::array kFields{month,        day,          description,       payee,
+                                    amount,       class_number, contractor_number, check_number,
+                                    cleared,      bank_number,  bank1_balance,     bank2_balance};
+static_assert(LayoutIsSound(kFields, kLength));
+}  // namespace transaction_layout
+
+// The twelve fields as plain values. Texts read from the file keep their
+// padding; texts just typed are held unpadded until written.
+struct TransactionRecord {
+  int month = 0;
+  int day = 0;
+  std::string description;
+  std::string payee;
+  double amount = 0;
+  int class_number = 0;
+  int contractor_number = 0;
+  int check_number = 0;
+  std::string cleared = "N";
+  int bank_number = 0;
+  double bank1_balance = 0;
+  double bank2_balance = 0;
+};
+
+// The shared in-memory transaction and the open book.
+struct Book {
+  TransactionRecord current_transaction;
+  long record_number = 0;
+  long max_record = 0;
+  std::array<double, 2> balance_before{};  // banks 1 and 2
+  bool in_entry = false;
+  std::optional<RecordFile> file;  // TRANSACT while open
+};
+
+// Asks for the drive, opens TRANSACT and sets max_record.
+void open_transaction_file(Console& con, Book& book);
+// Loads record n into current_transaction (nothing for n below 1).
+void read_transaction(Book& book, long n);
+// Stores current_transaction as record n and updates max_record.
+void write_transaction(Book& book, long n);
+
+// TransactionRecord to and from the record buffer.
+TransactionRecord DecodeTransaction(const Record& record);
+void EncodeTransaction(const TransactionRecord& transaction, Record& record);
+
+}  // namespace tb

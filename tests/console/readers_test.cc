@@ -1,0 +1,88 @@
+#include "console/readers.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/session.h"
+
+namespace tb {
+namespace {
+
+using test::Session;
+
+struct MenuKeyCase {
+  const char* keys;
+  int value;
+  size_t left;  // keys left unread
+};
+
+TEST(MenuKeyTest, AcceptsZeroEnterAndLettersIgnoresTheRest) {
+  const MenuKeyCase cases[] = {
+      {"0", 0, 0},          {"<ret>", 0, 0},     {"c", 3, 0},         {"C", 3, 0},
+      {"a", 1, 0},          {"Z", 26, 0},        {"z", 26, 0},        {"1c", 3, 0},
+      {"[c", 3, 0},         {"`c", 3, 0},        {"<123>c", 3, 0},    {"<left>c", 3, 0},
+      {"<esc><bs>9c", 3, 0}, {"_^\\]b", 2, 0},   {"{x}b", 2, 0},      {"b0", 2, 1},
+  };
+  for (const auto& c : cases) {
+    Session s(c.keys);
+    EXPECT_EQ(MenuKey(s.con), c.value) << c.keys;
+    EXPECT_EQ(s.con.entered_value, c.value) << c.keys;
+    EXPECT_EQ(s.terminal.Remaining(), c.left) << c.keys;
+    EXPECT_FALSE(s.con.screen.CursorVisible());
+  }
+}
+
+TEST(YesNoKeyTest, TypedAheadCountsAndOtherKeysAreIgnored) {
+  const struct {
+    const char* keys;
+    int answer;
+  } cases[] = {{"{y}", 1}, {"Y", 1}, {"xN", 2}, {"n", 2}, {"<ret>0<left>y", 1}};
+  for (const auto& c : cases) {
+    Session s(c.keys);
+    EXPECT_EQ(YesNoKey(s.con), c.answer) << c.keys;
+    EXPECT_EQ(s.terminal.Remaining(), 0u);
+    EXPECT_FALSE(s.con.screen.CursorVisible());
+  }
+}
+
+TEST(WaitAnyKeyTest, ConsumesExactlyOneKeyTypedAheadOrNot) {
+  Session s("{a}b");
+  s.con.screen.MoveCursor(4, 7);
+  WaitAnyKey(s.con);
+  EXPECT_EQ(s.terminal.Remaining(), 1u);
+  EXPECT_EQ(s.con.screen.Row(), 4);
+  EXPECT_EQ(s.con.screen.Column(), 7);
+}
+
+TEST(BandClearTest, PromptRowsAndTopRows) {
+  Session s;
+  for (int row = 1; row <= 25; ++row) {
+    s.con.screen.MoveCursor(row, 1);
+    s.con.screen.PrintText("x");
+  }
+  ClearPromptRows(s.con);
+  EXPECT_EQ(s.con.screen.Row(), 8);
+  EXPECT_EQ(s.con.screen.Column(), 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Row(row), (row >= 8 && row <= 10) ? "" : "x") << row;
+  ClearTopRows(s.con);
+  EXPECT_EQ(s.con.screen.Row(), 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Row(row), row <= 10 ? "" : "x") << row;
+}
+
+TEST(PrinterReadyPromptTest, ShowsTwoLinesAndWaits) {
+  Session s("{k}");
+  PrinterReadyPrompt(s.con);
+  EXPECT_EQ(s.Row(1), " Make sure your printer is on with paper ready");
+  EXPECT_EQ(s.Row(2), "         Press any key to start printing");
+  EXPECT_EQ(s.terminal.Remaining(), 0u);
+}
+
+TEST(MonthNamesTest, ZeroIsThreeBlanks) {
+  Session s;
+  FillMonthNames(s.con);
+  EXPECT_EQ(s.con.month_names[0], "   ");
+  EXPECT_EQ(s.con.month_names[1], "Jan");
+  EXPECT_EQ(s.con.month_names[12], "Dec");
+}
+
+}  // namespace
+}  // namespace tb
