@@ -22,6 +22,9 @@ class Terminal {
   virtual Key Wait(const Screen& screen) = 0;
   // Mirrors the screen now (before the program ends or starts another).
   virtual void Flush(const Screen& screen) = 0;
+  // Mirrors the screen and gives the terminal back as at program end, so
+  // that another program can replace this one with the screen left as is.
+  virtual void Release(const Screen& screen) { Flush(screen); }
 };
 
 }  // namespace tb
