@@ -1,10 +1,17 @@
 #include "console/print_target.h"
 
+#include <algorithm>
+
 #include "console/formats.h"
 
 namespace tb {
+namespace {
+// Zones start in columns 1, 15, 29, 43 and 57.
+constexpr int kLastPrintZone = 57;
+}  // namespace
 
 void TabTo(PrintTarget& target, int column) {
+  column = std::max(column, 1);
   if (target.Column() > column) target.EndLine();
   int blanks = column - target.Column();
   if (blanks > 0) target.Write(std::string(static_cast<size_t>(blanks), ' '));
@@ -12,6 +19,11 @@ void TabTo(PrintTarget& target, int column) {
 
 void NextZone(PrintTarget& target) {
   int zone_start = ((target.Column() - 1) / kPrintZoneWidth + 1) * kPrintZoneWidth + 1;
+  // Past the last zone the next item starts the first zone of a new line.
+  if (zone_start > kLastPrintZone) {
+    target.EndLine();
+    return;
+  }
   TabTo(target, zone_start);
 }
 

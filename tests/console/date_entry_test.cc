@@ -1,0 +1,273 @@
+#include "console/date_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "console/failure.h"
+#include "console/readers.h"
+#include "tests/support/session.h"
+
+namespace tb {
+namespace {
+
+using test::Session;
+
+constexpr const char* kLedgerMenu1 = "1-January  2-February  3-March       4-April    5-May       6-June";
+constexpr const char* kLedgerMenu2 = "7-July     8-August    9-September  10-October 11-November 12-December";
+constexpr const char* kLauncherMenu1 = "1-January  2-February  3-March     4-April    5-May        6-June";
+constexpr const char* kLauncherMenu2 = "7-July     8-August    9-September 10-October 11-November 12-December";
+
+std::optional<std::string> DateVariable() {
+  const char* value = std::getenv("TALLYBOOK_DATE");
+  return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+void SetDateVariable(const std::optional<std::string>& value) {
+  if (value) {
+    setenv("TALLYBOOK_DATE", value->c_str(), 1);
+  } else {
+    unsetenv("TALLYBOOK_DATE");
+  }
+}
+
+std::string ClockDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  return text;
+}
+
+// Each test sets the system date itself; the one it found is put back.
+class DateEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = DateVariable(); }
+  void TearDown() override { SetDateVariable(saved_); }
+
+  // Runs the date screen on the keys; the date is nothing when the keys ran
+  // out first.
+  std::optional<CalendarDate> Run(Session& s, ProgramForm form) {
+    s.con.form = form;
+    FillMonthNames(s.con);
+    CalendarDate today;
+    int result = s.Run([&](Console& con) {
+      today = EnterTodaysDate(con);
+      return 0;
+    });
+    if (result != 0) return std::nullopt;
+    return today;
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(DateEntryTest, LedgerConfirmsTheSystemDateAtOnce) {
+  setenv("TALLYBOOK_DATE", "03-05-1980", 1);  // outside the years that may be typed
+  Session s("y");
+  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{5, 3, 1980}));
+  EXPECT_EQ(s.Rows(1, 5), " 5 Mar 1980\n\n\n Is the Date Correct?  Y/N\n");
+  EXPECT_EQ(s.con.screen.RowText(1).substr(0, 12), " 5 Mar 1980 ");
+  EXPECT_EQ(s.con.screen.Row(), 5);
+  EXPECT_EQ(s.con.screen.Column(), 1);
+  EXPECT_EQ(DateVariable(), "03-05-1980");
+}
+
+TEST_F(DateEntryTest, LauncherConfirmsTheSystemDateAtOnce) {
+  setenv("TALLYBOOK_DATE", "12-31-1980", 1);
+  Session s("{Y}");
+  EXPECT_EQ(Run(s, ProgramForm::kLauncher), (CalendarDate{31, 12, 1980}));
+  EXPECT_EQ(s.Rows(1, 7),
+            " 31 Dec 1980\n\n\nSequential day number 366\n\nIs the Date Correct?  Y/N\n");
+  EXPECT_EQ(s.con.screen.Row(), 7);
+  EXPECT_EQ(DateVariable(), "12-31-1980");  // confirming sets nothing
+}
+
+TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
+  setenv("TALLYBOOK_DATE", "01-15-1999", 1);
+  Session s("xn" "0<ret>13<ret><ret>3<ret>" "0<ret>32<ret>5<ret>" "1899<ret>2101<ret>1987<ret>");
+  EXPECT_EQ(Run(s, ProgramForm::kLedger), std::nullopt);  // waits at the question
+  EXPECT_EQ(s.Rows(1, 4), " 5 Mar 1987\n\n Is the Date Correct?  Y/N\n");
+  EXPECT_EQ(s.con.screen.Row(), 4);
+  EXPECT_EQ(DateVariable(), "01-15-1999");  // the ledger never sets the system date
+
+  // The screen before the last clear, replayed without the final Enter.
+  Session before("n" "0<ret>13<ret><ret>3<ret>" "0<ret>32<ret>5<ret>" "1899<ret>2101<ret>1987");
+  Run(before, ProgramForm::kLedger);
+  EXPECT_EQ(before.Rows(1, 20),
+            std::string(" 15 Jan 1999\n\n\n Is the Date Correct?  Y/N\n") +  //
+                "Enter the month\n" + kLedgerMenu1 + "\n" + kLedgerMenu2 + "\n\n" +
+                ">0_<\n>13<\n>0_<\n>3_<\n"
+                "Enter Today's Date\n>0_<\n>32<\n>5_<\n"
+                "Enter Today's Year\n>1899____<\n>2101____<\n>1987____<");
+  EXPECT_EQ(before.con.screen.RowText(5).substr(0, 16), "Enter the month ");
+  EXPECT_EQ(before.con.screen.RowText(17).substr(0, 19), "Enter Today's Year ");
+}
+
+TEST_F(DateEntryTest, LedgerConfirmsATypedDateAndCanCorrectAgain) {
+  setenv("TALLYBOOK_DATE", "01-15-1999", 1);
+  Session s("n3<ret>5<ret>1987<ret>n12<ret>24<ret>2100<ret>y");
+  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{24, 12, 2100}));
+  EXPECT_EQ(s.Rows(1, 4), " 24 Dec 2100\n\n Is the Date Correct?  Y/N\n");
+}
+
+TEST_F(DateEntryTest, LauncherTypedDateShowsDayNumberAndSetsTheSystemDate) {
+  setenv("TALLYBOOK_DATE", "06-30-1990", 1);
+  Session s("n3<ret>5<ret>1987<ret>");
+  EXPECT_EQ(Run(s, ProgramForm::kLauncher), std::nullopt);
+  EXPECT_EQ(s.Rows(1, 6), " 5  Mar 1987\n\nSequential day number 64\n\nIs the Date Correct?  Y/N\n");
+  EXPECT_EQ(s.con.screen.RowText(1).substr(0, 13), " 5  Mar 1987 ");
+  EXPECT_EQ(s.con.screen.Row(), 6);
+  EXPECT_EQ(DateVariable(), "03-05-1987");
+  EXPECT_EQ(ReadSystemDate(), "03-05-1987");
+
+  setenv("TALLYBOOK_DATE", "06-30-1990", 1);
+  Session before("n3<ret>5<ret>1987");
+  Run(before, ProgramForm::kLauncher);
+  EXPECT_EQ(before.Rows(1, 17),
+            std::string(" 30 Jun 1990\n\n\nSequential day number 181\n\nIs the Date Correct?  Y/N\n\n") +
+                "Enter the month\n" + kLauncherMenu1 + "\n" + kLauncherMenu2 + "\n\n" +
+                ">3_<\nEnter Today's Date   1 - 31\n>5_<\nEnter Today's Year  1986 to 2099\n>1987____<\n");
+}
+
+TEST_F(DateEntryTest, LauncherConfirmsAfterTypingAndSetsEachTypedDate) {
+  setenv("TALLYBOOK_DATE", "06-30-1990", 1);
+  Session s("n12<ret>9<ret>1999<ret>n2<ret>31<ret>2000<ret>y");
+  EXPECT_EQ(Run(s, ProgramForm::kLauncher), (CalendarDate{31, 2, 2000}));
+  EXPECT_EQ(s.Rows(1, 5), " 31  Feb 2000\n\nSequential day number 62\n\nIs the Date Correct?  Y/N");
+  EXPECT_EQ(DateVariable(), "02-31-2000");
+  EXPECT_EQ(ReadSystemDate(), "02-31-2000");  // a typed 31 February reads back
+}
+
+TEST_F(DateEntryTest, AcceptedYearsOfEachForm) {
+  const struct {
+    ProgramForm form;
+    const char* year;
+    bool accepted;
+  } cases[] = {
+      {ProgramForm::kLedger, "1899", false},   {ProgramForm::kLedger, "1900", true},
+      {ProgramForm::kLedger, "2100", true},    {ProgramForm::kLedger, "2101", false},
+      {ProgramForm::kLedger, "1,987", true},   {ProgramForm::kLedger, "-1987", false},
+      {ProgramForm::kLedger, "", false},       {ProgramForm::kLauncher, "1985", false},
+      {ProgramForm::kLauncher, "1986", true},  {ProgramForm::kLauncher, "2099", true},
+      {ProgramForm::kLauncher, "2100", false}, {ProgramForm::kLauncher, "1,987", true},
+      {ProgramForm::kLauncher, "", false},     {ProgramForm::kLauncher, "198765432101", false},
+  };
+  for (const auto& c : cases) {
+    setenv("TALLYBOOK_DATE", "01-01-1990", 1);
+    // A refused year is followed by 2050, which both forms take; an accepted
+    // one sends 2050 to the question, which ignores it.
+    Session s(std::string("n7<ret>4<ret>") + c.year + "<ret>2050<ret>y");
+    std::optional<CalendarDate> today = Run(s, c.form);
+    ASSERT_TRUE(today.has_value()) << c.year;
+    std::string digits;
+    for (char ch : std::string(c.year)) {
+      if (ch != ',') digits += ch;
+    }
+    EXPECT_EQ(today->year, c.accepted ? std::stoi(digits) : 2050) << c.year;
+    EXPECT_EQ(today->month, 7);
+    EXPECT_EQ(today->day, 4);
+  }
+}
+
+TEST_F(DateEntryTest, TypedThirtyFirstOfFebruaryIsKeptByTheLedger) {
+  setenv("TALLYBOOK_DATE", "01-01-1990", 1);
+  Session s("n2<ret>31<ret>1988<ret>y");
+  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{31, 2, 1988}));
+  EXPECT_EQ(s.Row(1), " 31 Feb 1988");
+}
+
+TEST_F(DateEntryTest, LauncherFieldsTakeTwelveCellsAndRefuseLongValues) {
+  setenv("TALLYBOOK_DATE", "01-01-1990", 1);
+  // 013 is 13, refused; 0004 is 4.
+  Session s("n013<ret>0004<ret>31<ret>1987<ret>y");
+  EXPECT_EQ(Run(s, ProgramForm::kLauncher), (CalendarDate{31, 4, 1987}));
+  EXPECT_EQ(DateVariable(), "04-31-1987");
+}
+
+TEST_F(DateEntryTest, RefusedFieldsScrollRatherThanRunOffTheScreen) {
+  setenv("TALLYBOOK_DATE", "01-01-1990", 1);
+  std::string keys = "n";
+  for (int i = 0; i < 40; ++i) keys += "99<ret>";
+  keys += "1<ret>1<ret>1990<ret>y";
+  Session s(keys);
+  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{1, 1, 1990}));
+  EXPECT_EQ(s.Row(1), " 1 Jan 1990");
+}
+
+TEST_F(DateEntryTest, SystemDateFromTheVariableOrTheClock) {
+  const struct {
+    const char* value;  // nullptr: unset
+    bool counts;
+  } cases[] = {
+      {"03-05-1987", true},   {"02-31-1987", true},  {"12-01-2099", true},   {"01-31-0000", true},
+      {nullptr, false},       {"", false},           {"3-5-1987", false},    {"13-01-1987", false},
+      {"00-10-1987", false},  {"01-32-1987", false}, {"01-00-1987", false},  {"01-01-19870", false},
+      {"01-01-198", false},   {"ab-cd-efgh", false}, {"01/01/1987", false},  {"01-01-198x", false},
+      {" 1-01-1987", false},  {"+1-01-1987", false},
+  };
+  for (const auto& c : cases) {
+    SetDateVariable(c.value == nullptr ? std::nullopt : std::optional<std::string>(c.value));
+    const std::string clock_before = ClockDate();
+    const std::string read = ReadSystemDate();
+    const std::string clock_after = ClockDate();
+    if (c.counts) {
+      EXPECT_EQ(read, c.value);
+    } else {
+      EXPECT_TRUE(read == clock_before || read == clock_after) << (c.value ? c.value : "unset") << " " << read;
+    }
+  }
+}
+
+TEST_F(DateEntryTest, ClockDateWhenTheVariableIsBad) {
+  setenv("TALLYBOOK_DATE", "99-99-9999", 1);
+  const std::string clock = ClockDate();
+  Session s("y");
+  std::optional<CalendarDate> today = Run(s, ProgramForm::kLedger);
+  ASSERT_TRUE(today.has_value());
+  const std::string shown = ClockDate();
+  // The clock's date, even across midnight.
+  EXPECT_TRUE(today->month == std::stoi(clock.substr(0, 2)) || today->month == std::stoi(shown.substr(0, 2)));
+  EXPECT_TRUE(today->day == std::stoi(clock.substr(3, 2)) || today->day == std::stoi(shown.substr(3, 2)));
+  EXPECT_GE(today->year, 2000);
+}
+
+TEST_F(DateEntryTest, SetSystemDateRefusesTextThatIsNoDate) {
+  setenv("TALLYBOOK_DATE", "01-01-1990", 1);
+  SetSystemDate("11-30-2001");
+  EXPECT_EQ(DateVariable(), "11-30-2001");
+  for (const char* bad : {"", "11-30-01", "13-01-2001", "11/30/2001"}) {
+    try {
+      SetSystemDate(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kIllegalFunctionCall) << bad;
+      EXPECT_EQ(failure.location / 1000, 4) << bad;  // date_entry.cc
+    }
+  }
+  EXPECT_EQ(DateVariable(), "11-30-2001");
+}
+
+TEST(SequentialDayNumberTest, DayOfTheYear) {
+  const struct {
+    int day, month, year, number;
+  } cases[] = {
+      {1, 1, 1987, 1},    {1, 1, 1988, 1},    {31, 1, 1987, 31},  {29, 2, 1988, 60},
+      {1, 3, 1987, 60},   {1, 3, 1988, 61},   {1, 3, 2000, 61},   {1, 3, 1900, 60},
+      {1, 3, 2100, 60},   {5, 3, 1987, 64},   {31, 12, 1987, 365}, {31, 12, 1988, 366},
+      {31, 12, 2000, 366}, {31, 2, 1987, 62}, {30, 6, 1990, 181},
+      {1, 0, 1987, 1},    {1, 13, 1988, 336},  // not from the date screen: held to the table
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SequentialDayNumber(c.day, c.month, c.year), c.number) << c.day << "/" << c.month << "/" << c.year;
+  }
+}
+
+}  // namespace
+}  // namespace tb
