@@ -1,0 +1,321 @@
+#include "ledger/transaction_entry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/field_editor.h"
+#include "console/print_target.h"
+#include "console/readers.h"
+#include "ledger/check_printing.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kAmountPicture = "$$#######.##";
+constexpr const char* kSavedAmountPicture = "$$######.##";
+
+constexpr int kLastCheckNumber = 10000;
+// The check number is a 2-byte field; a number below this cannot be stored.
+constexpr int kLowestStorableCheckNumber = -32768;
+constexpr int kLastContractorNumber = 100;
+
+// A month byte read from the file may hold anything; out of range shows the
+// blanks of month 0.
+const std::string& shown_month(const Console& con, int month) {
+  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
+}
+
+TransactionRecord& current(Ledger& ledger) { return ledger.book.current_transaction; }
+
+// Clears the prompt rows and prints the prompt on row 8; the field then
+// goes on row 9.
+void prompt(Ledger& ledger, std::string_view text) {
+  ClearPromptRows(ledger.con);
+  ShowLine(ledger.con, text);
+}
+
+void show_balances_row(Ledger& ledger) {
+  Screen& screen = ledger.con.screen;
+  screen.MoveCursor(25, 1);
+  // No end of line: on the bottom row it would scroll the screen.
+  Out(screen)
+      .Picture(kAmountPicture, ledger.book.balance_before[0])
+      .Picture(kAmountPicture, ledger.book.balance_before[1]);
+}
+
+void show_class_menu(Ledger& ledger) {
+  Screen& screen = ledger.con.screen;
+  for (int line = 1; line <= 12; ++line) {
+    screen.MoveCursor(11 + line, 1);
+    // A line longer than the screen would spill onto the next menu line.
+    const std::string& text = ledger.tables.class_menu_text[static_cast<size_t>(line)];
+    screen.PrintText(std::string_view(text).substr(0, kColumns));
+  }
+}
+
+void show_last_entry(Ledger& ledger) {
+  Book& book = ledger.book;
+  read_transaction(book, book.max_record);
+  const TransactionRecord& last = book.current_transaction;
+  book.balance_before = {last.bank1_balance, last.bank2_balance};
+  Screen& screen = ledger.con.screen;
+  screen.MoveCursor(1, 30);
+  Out(screen)
+      .Text("Last Entry ")
+      .Text(shown_month(ledger.con, last.month))
+      .Plain(last.day)
+      .Text(last.description)
+      .End();
+  show_balances_row(ledger);
+}
+
+void show_contractor_row(Ledger& ledger, int number) {
+  Screen& screen = ledger.con.screen;
+  screen.MoveCursor(7, 1);
+  Out(screen)
+      .Text("7 Contractor:")
+      .Plain(number)
+      .Text(ledger.tables.ContractorName(number))
+      .Tab(70)
+      .End();
+}
+
+// Letters step through the contractors, 0 or Enter keeps the one shown.
+int browse_contractors(Ledger& ledger) {
+  int last = std::clamp(ledger.tables.contractor_count, 1, kMaxContractors);
+  int number = 1;
+  for (;;) {
+    show_contractor_row(ledger, number);
+    if (MenuKey(ledger.con) == 0) return number;
+    number = number >= last ? 1 : number + 1;
+  }
+}
+
+enum class EntryEnd { kSaved, kAborted };
+
+void save_transaction(Ledger& ledger) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  write_transaction(book, book.record_number);
+  book.in_entry = false;
+  book.balance_before = {current(ledger).bank1_balance, current(ledger).bank2_balance};
+  show_balances_row(ledger);
+  ClearTopRows(con);
+  con.screen.MoveCursor(1, 40);
+  Out(con.screen).Text("Last entry: ").Text(current(ledger).description).End();
+  con.screen.MoveCursor(2, 50);
+  Out(con.screen).Picture(kSavedAmountPicture, current(ledger).amount).End();
+  ++book.record_number;
+}
+
+// The changes prompt of the transaction being entered; a loop, which the
+// check printing comes back to.
+EntryEnd changes_prompt(Ledger& ledger) {
+  Console& con = ledger.con;
+  for (;;) {
+    ledger.book.in_entry = true;
+    int choice = 0;
+    for (;;) {
+      prompt(ledger, "Changes? 0-None or enter number to change  -1 Abort Entry  -2 Print Check");
+      double value = InputField(con, 8);
+      if (value >= -2 && value <= 7) {
+        choice = static_cast<int>(value);
+        break;
+      }
+    }
+    switch (choice) {
+      case -1:
+        return EntryEnd::kAborted;
+      case -2:
+        print_check(ledger);
+        continue;
+      case 0:
+        save_transaction(ledger);
+        return EntryEnd::kSaved;
+      case 1: {
+        std::string text = current(ledger).description;
+        ask_description(ledger, text);
+        break;
+      }
+      case 2: {
+        std::string text = current(ledger).payee;
+        ask_payee(ledger, text);
+        break;
+      }
+      case 3:
+        ask_amount(ledger);
+        break;
+      case 4:
+        ask_class(ledger);
+        break;
+      case 5:
+        ask_bank(ledger);
+        break;
+      case 6:
+        ask_check_number(ledger);
+        break;
+      case 7:
+        ask_contractor(ledger);
+        break;
+    }
+    // The balances after depend on the amount, the bank and the check number.
+    if (choice == 3 || choice == 5 || choice == 6) {
+      show_bank_line(ledger);
+      show_check_line(ledger);
+    }
+  }
+}
+
+}  // namespace
+
+void enter_transactions(Ledger& ledger) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  con.screen.ClearScreen();
+  // With no records the balances carried from earlier in the run stay.
+  if (book.max_record > 0) show_last_entry(ledger);
+  book.record_number = book.max_record + 1;
+  show_class_menu(ledger);
+
+  for (;;) {
+    TransactionRecord& t = current(ledger);
+    t.check_number = 0;
+    ask_description(ledger);
+    if (t.description.empty() || t.description.front() == ' ') return;
+    ask_payee(ledger);
+    ask_amount(ledger);
+    ask_class(ledger);
+    ask_bank(ledger);
+    if (t.bank_number > 0) ask_check_number(ledger);
+    ask_contractor(ledger);
+    t.month = ledger.today.month;
+    t.day = ledger.today.day;
+    t.cleared = "N";
+    if (changes_prompt(ledger) == EntryEnd::kAborted) return;
+  }
+}
+
+void ask_description(Ledger& ledger, std::optional<std::string_view> initial_text) {
+  Console& con = ledger.con;
+  ClearPromptRows(con);
+  Out(con.screen)
+      .Text(" Enter Description.  Just Press Return To Exit.    Record#")
+      .Plain(ledger.book.record_number)
+      .End();
+  std::string text = TextField(con, 25, initial_text);
+  if (text.empty()) text = " ";
+  current(ledger).description = text;
+  con.screen.MoveCursor(1, 1);
+  Out(con.screen).Text("1 ").Text(text).Tab(30).End();
+}
+
+void ask_payee(Ledger& ledger, std::optional<std::string_view> initial_text) {
+  Console& con = ledger.con;
+  prompt(ledger, "Enter the Name of the Person or Company Paid.");
+  current(ledger).payee = TextField(con, 23, initial_text);
+  con.screen.MoveCursor(2, 1);
+  Out(con.screen).Text("2 Paid To: ").Text(current(ledger).payee).Tab(35).End();
+}
+
+void ask_amount(Ledger& ledger) {
+  Console& con = ledger.con;
+  prompt(ledger, "Enter the Dollar Amount of the Transaction ");
+  current(ledger).amount = InputField(con, 20);
+  con.screen.MoveCursor(3, 1);
+  Out(con.screen).Text("3     ").Picture(kAmountPicture, current(ledger).amount).End();
+}
+
+void ask_class(Ledger& ledger) {
+  Console& con = ledger.con;
+  prompt(ledger, "Enter The Class of Transaction.  See menu below");
+  int number = static_cast<int>(InputField(con, 2));
+  current(ledger).class_number = number;
+  con.screen.MoveCursor(4, 1);
+  Out(con.screen).Text("4 Class:").Plain(number).Text(ledger.tables.ClassName(number)).Text("  ");
+  show_class_type(ledger.tables, number, con.screen);
+  Out(con.screen).Tab(70).End();
+}
+
+void ask_bank(Ledger& ledger) {
+  Console& con = ledger.con;
+  double value = 0;
+  do {
+    prompt(ledger, "Enter Bank Number.  Enter Zero if a Non Bank Transaction ");
+    value = InputField(con, 2);
+  } while (value < 0 || value > ledger.tables.bank_count);
+  current(ledger).bank_number = static_cast<int>(value);
+  show_bank_line(ledger);
+}
+
+void ask_check_number(Ledger& ledger) {
+  Console& con = ledger.con;
+  double value = 0;
+  do {
+    prompt(ledger, "Enter Check Number.  Enter Zero for a Deposit .  last 4 numbers only");
+    value = InputField(con, 8);
+  } while (value > kLastCheckNumber || value < kLowestStorableCheckNumber);
+  current(ledger).check_number = static_cast<int>(value);
+  show_check_line(ledger);
+}
+
+void ask_contractor(Ledger& ledger) {
+  Console& con = ledger.con;
+  double value = 0;
+  do {
+    prompt(ledger,
+           "Enter Contractor Number For 1099 Forms.  Enter Zero for No Contractor  -1 Scan");
+    value = InputField(con, 8);
+  } while (value > kLastContractorNumber);
+  int number = static_cast<int>(value);
+  if (number > 0) {
+    show_contractor_row(ledger, number);
+  } else {
+    con.screen.MoveCursor(7, 1);
+    Out(con.screen).Tab(70).End();
+  }
+  if (number < 0) number = browse_contractors(ledger);
+  current(ledger).contractor_number = number;
+}
+
+void show_bank_line(Ledger& ledger) {
+  Screen& screen = ledger.con.screen;
+  TransactionRecord& t = current(ledger);
+  screen.MoveCursor(5, 1);
+  if (t.bank_number == 0) {
+    Out(screen).Text("5 Non Bank Transaction ").Tab(70).End();
+  } else {
+    Out(screen).Text("5 ").Text(ledger.tables.BankName(t.bank_number)).Tab(70).End();
+  }
+  t.bank1_balance = ledger.book.balance_before[0];
+  t.bank2_balance = ledger.book.balance_before[1];
+}
+
+void show_check_line(Ledger& ledger) {
+  Screen& screen = ledger.con.screen;
+  TransactionRecord& t = current(ledger);
+  const auto& before = ledger.book.balance_before;
+  screen.MoveCursor(6, 1);
+  Out row(screen);
+  if (t.check_number == 0) row.Text("6 Deposit ");
+  if (t.check_number > 0) row.Text("6 Check Number ").Plain(t.check_number);
+
+  // A deposit adds to its bank, a check takes from it; a negative check
+  // number and banks without a kept balance move nothing.
+  if (t.check_number >= 0) {
+    double change = t.check_number == 0 ? t.amount : -t.amount;
+    if (t.bank_number == 1) t.bank1_balance = before[0] + change;
+    if (t.bank_number == 2) t.bank2_balance = before[1] + change;
+  }
+
+  if (t.bank_number == 1) {
+    row.Text("Old balance ").Picture(kAmountPicture, before[0]);
+    row.Text(" New Balance ").Picture(kAmountPicture, t.bank1_balance);
+  }
+  if (t.bank_number == 2) {
+    row.Text("Old Balance ").Picture(kAmountPicture, before[1]);
+    row.Text(" New Balance ").Picture(kAmountPicture, t.bank2_balance);
+  }
+  row.Tab(75).End();
+}
+
+}  // namespace tb

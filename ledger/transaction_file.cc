@@ -1,0 +1,101 @@
+#include "ledger/transaction_file.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/failure.h"
+#include "console/readers.h"
+
+namespace tb {
+namespace {
+
+// "BAD FILE NUMBER ": the book is used while TRANSACT is not open.
+constexpr int kBadFileNumber = 52;
+
+// Drive menu key (A = 1) to file name.
+constexpr std::array<std::string_view, 3> kFileNames{"TRANSACT", "B:TRANSACT", "C:TRANSACT"};
+
+// Numbers above this in the class and contractor bytes name nothing.
+constexpr int kLargestTableNumber = 100;
+
+RecordFile& open_file(Book& book, SourceLocation where = SourceLocation::current()) {
+  if (!book.file || !book.file->IsOpen()) Fail(kBadFileNumber, where);
+  return *book.file;
+}
+
+}  // namespace
+
+void open_transaction_file(Console& con, Book& book) {
+  con.screen.ClearScreen();
+  ShowLine(con, " Which Disk Drive is the TRANSACT file on ");
+  ShowLine(con, "");
+  ShowLine(con, "     A - Default Disk Drive ");
+  ShowLine(con, "     B - Drive B ");
+  ShowLine(con, "     C - Drive C ");
+  int drive = MenuKeyInRange(con, 1, 3);
+
+  // Whatever book was open before is closed first, so its count never
+  // outlives it.
+  book.file.reset();
+  book.max_record = 0;
+  book.file = RecordFile::Open(con.settings, kFileNames[static_cast<size_t>(drive - 1)],
+                               transaction_layout::kLength);
+  book.max_record = book.file->RecordCount();
+  // An unused last record (month 0) is not counted, so the next entry
+  // takes its place. Only the last one is looked at.
+  if (book.max_record > 0) {
+    const Record& last = book.file->Read(book.max_record);
+    if (last.GetByte(transaction_layout::month) == 0) --book.max_record;
+  }
+}
+
+void read_transaction(Book& book, long n) {
+  if (n < 1) return;
+  TransactionRecord t = DecodeTransaction(open_file(book).Read(n));
+  if (t.class_number > kLargestTableNumber) t.class_number = 0;
+  if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
+  book.current_transaction = std::move(t);
+}
+
+void write_transaction(Book& book, long n) {
+  RecordFile& file = open_file(book);
+  EncodeTransaction(book.current_transaction, file.Buffer());
+  file.Write(n);
+  if (n > book.max_record) book.max_record = n;
+}
+
+TransactionRecord DecodeTransaction(const Record& record) {
+  namespace f = transaction_layout;
+  TransactionRecord t;
+  t.month = record.GetByte(f::month);
+  t.day = record.GetByte(f::day);
+  t.description = record.GetText(f::description);
+  t.payee = record.GetText(f::payee);
+  t.amount = record.GetDouble(f::amount);
+  t.class_number = record.GetByte(f::class_number);
+  t.contractor_number = record.GetByte(f::contractor_number);
+  t.check_number = record.GetInt16(f::check_number);
+  t.cleared = record.GetText(f::cleared);
+  t.bank_number = record.GetByte(f::bank_number);
+  t.bank1_balance = record.GetDouble(f::bank1_balance);
+  t.bank2_balance = record.GetDouble(f::bank2_balance);
+  return t;
+}
+
+void EncodeTransaction(const TransactionRecord& t, Record& record) {
+  namespace f = transaction_layout;
+  record.SetByte(f::month, t.month);
+  record.SetByte(f::day, t.day);
+  record.SetText(f::description, t.description);
+  record.SetText(f::payee, t.payee);
+  record.SetDouble(f::amount, t.amount);
+  record.SetByte(f::class_number, t.class_number);
+  record.SetByte(f::contractor_number, t.contractor_number);
+  record.SetInt16(f::check_number, t.check_number);
+  record.SetText(f::cleared, t.cleared);
+  record.SetByte(f::bank_number, t.bank_number);
+  record.SetDouble(f::bank1_balance, t.bank1_balance);
+  record.SetDouble(f::bank2_balance, t.bank2_balance);
+}
+
+}  // namespace tb

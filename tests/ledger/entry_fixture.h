@@ -1,0 +1,121 @@
+// Fixtures for the book, entry and check tests: TRANSACT bytes built and
+// read back straight through the layout table, reference tables set in
+// place, and the transaction functions run on a scripted session.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/readers.h"
+#include "console/record.h"
+#include "ledger/ledger.h"
+#include "ledger/transaction_file.h"
+#include "ledger/transaction_menu.h"
+#include "tests/support/session.h"
+
+namespace tb::entry_test {
+
+inline std::string Padded(std::string_view text, size_t width) {
+  std::string padded(text);
+  padded.resize(width, ' ');
+  return padded;
+}
+
+// The record's 80 bytes, set field by field through the layout.
+inline std::string RecordBytes(const TransactionRecord& t) {
+  namespace f = transaction_layout;
+  Record r(f::kLength);
+  r.SetByte(f::month, t.month);
+  r.SetByte(f::day, t.day);
+  r.SetText(f::description, t.description);
+  r.SetText(f::payee, t.payee);
+  r.SetDouble(f::amount, t.amount);
+  r.SetByte(f::class_number, t.class_number);
+  r.SetByte(f::contractor_number, t.contractor_number);
+  r.SetInt16(f::check_number, t.check_number);
+  r.SetText(f::cleared, t.cleared);
+  r.SetByte(f::bank_number, t.bank_number);
+  r.SetDouble(f::bank1_balance, t.bank1_balance);
+  r.SetDouble(f::bank2_balance, t.bank2_balance);
+  return std::string(reinterpret_cast<const char*>(r.Bytes().data()), r.Bytes().size());
+}
+
+// Record n (from 1) of the file's bytes, read field by field through the
+// layout.
+inline TransactionRecord RecordAt(const std::vector<uint8_t>& bytes, long n) {
+  namespace f = transaction_layout;
+  Record r(f::kLength);
+  auto start = static_cast<size_t>((n - 1) * f::kLength);
+  std::copy(bytes.begin() + static_cast<long>(start),
+            bytes.begin() + static_cast<long>(start + f::kLength), r.Bytes().begin());
+  TransactionRecord t;
+  t.month = r.GetByte(f::month);
+  t.day = r.GetByte(f::day);
+  t.description = r.GetText(f::description);
+  t.payee = r.GetText(f::payee);
+  t.amount = r.GetDouble(f::amount);
+  t.class_number = r.GetByte(f::class_number);
+  t.contractor_number = r.GetByte(f::contractor_number);
+  t.check_number = r.GetInt16(f::check_number);
+  t.cleared = r.GetText(f::cleared);
+  t.bank_number = r.GetByte(f::bank_number);
+  t.bank1_balance = r.GetDouble(f::bank1_balance);
+  t.bank2_balance = r.GetDouble(f::bank2_balance);
+  return t;
+}
+
+// The last record of a book: 1 Mar, bank 1 deposit, balances 500.00/20.00.
+inline TransactionRecord OpeningRecord() {
+  TransactionRecord t;
+  t.month = 3;
+  t.day = 1;
+  t.description = "Opening balance";
+  t.payee = "";
+  t.amount = 500;
+  t.class_number = 3;
+  t.bank_number = 1;
+  t.bank1_balance = 500;
+  t.bank2_balance = 20;
+  return t;
+}
+
+// Classes 1 Office Rent (expense), 2 Sales (revenue), 3 Transfer (neither);
+// banks 1 First National, 2 Savings Bank, 3 Credit Union; contractors 1-3.
+inline void FillTables(ReferenceTables& tables) {
+  tables.class_count = 3;
+  tables.classes[1] = {"Office Rent", 1};
+  tables.classes[2] = {"Sales", 2};
+  tables.classes[3] = {"Transfer", 3};
+  tables.bank_count = 3;
+  tables.banks[1].bank_name = "First National";
+  tables.banks[2].bank_name = "Savings Bank";
+  tables.banks[3].bank_name = "Credit Union";
+  tables.contractor_count = 3;
+  tables.contractor_names[1] = Padded("Ann Able", 30);
+  tables.contractor_names[2] = Padded("Bob Baker", 30);
+  tables.contractor_names[3] = Padded("Cal Cook", 30);
+  for (size_t line = 1; line <= 12; ++line) {
+    tables.class_menu_text[line] = "class menu line " + std::to_string(line);
+  }
+}
+
+inline const CalendarDate kToday{5, 3, 1986};
+
+// Runs main menu A (drive, sub menu, ...) on the session's files; setup may
+// adjust the ledger first. Returns -1 when the keys ran out.
+inline int RunTransactions(test::Session& s, const std::function<void(Ledger&)>& setup = {}) {
+  return s.Run([&setup](Console& con) {
+    Ledger ledger(con);
+    FillMonthNames(con);
+    FillTables(ledger.tables);
+    ledger.today = kToday;
+    if (setup) setup(ledger);
+    transactions(ledger);
+    return 0;
+  });
+}
+
+}  // namespace tb::entry_test
