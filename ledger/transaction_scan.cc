@@ -1,7 +1,311 @@
 #include "ledger/transaction_scan.h"
 
-namespace tb {
+#include <algorithm>
+#include <array>
+#include <cmath>
 
-void scan_transactions(Ledger&) {}
+#include "console/field_editor.h"
+#include "console/print_target.h"
+#include "console/readers.h"
+#include "ledger/transaction_view.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kAmountPicture = "$$#######.##";
+constexpr const char* kLinePicture = "$$######.##";
+
+enum FilterKind { kAll = 0, kOneBank = 1, kOneClass = 2, kOneContractor = 3 };
+
+struct ScanState {
+  int filter_kind = kAll;
+  long filter_value = 0;
+  bool show_balances = false;
+  bool on_paper = false;
+  double running_total = 0;
+  double deposits_total = 0;
+  double checks_total = 0;
+  std::array<double, kMaxClasses + 1> class_subtotals{};
+};
+
+const std::string& month_name(const Console& con, int month) {
+  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
+}
+
+// Classes that can be listed: the table never holds more than kMaxClasses.
+int listed_classes(const ReferenceTables& tables) {
+  return std::clamp(tables.class_count, 0, kMaxClasses);
+}
+
+// The two to four lines of one transaction, the same on screen and paper.
+void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& out) {
+  const TransactionRecord& t = ledger.book.current_transaction;
+  const ReferenceTables& tables = ledger.tables;
+  Out(out)
+      .Text(month_name(ledger.con, t.month))
+      .Plain(t.day)
+      .Tab(8)
+      .Text(t.description)
+      .Text(" Paid To: ")
+      .Text(t.payee)
+      .Picture(kLinePicture, t.amount)
+      .End();
+
+  Out line2(out);
+  line2.Plain(t.class_number).Tab(5).Text(tables.ClassName(t.class_number)).Tab(28).Text(" ");
+  if (t.bank_number == 0) {
+    line2.Text("NON BANK TRANSACTION ");
+  } else {
+    line2.Plain(t.bank_number).Text(tables.BankName(t.bank_number));
+    if (t.check_number == 0) line2.Text(" Deposit");
+    if (t.check_number > 0) {
+      line2.Text(" Check no.").Plain(t.check_number).Text(t.cleared == "Y" ? "Cleared" : "Not Cleared");
+    }
+  }
+  line2.End();
+
+  if (t.contractor_number > 0) {
+    Out(out)
+        .Text(" Contractor")
+        .Plain(t.contractor_number)
+        .Text(" ")
+        .Text(tables.ContractorName(t.contractor_number))
+        .End();
+  }
+  if (scan.show_balances) {
+    Out(out)
+        .Text(" Bank Balances ")
+        .Picture(kAmountPicture, t.bank1_balance)
+        .Picture(kAmountPicture, t.bank2_balance)
+        .End();
+  }
+}
+
+bool passes_filter(const ScanState& scan, const TransactionRecord& t) {
+  switch (scan.filter_kind) {
+    case kOneBank:
+      return t.bank_number == scan.filter_value;
+    case kOneClass:
+      return t.class_number == scan.filter_value;
+    case kOneContractor:
+      return t.contractor_number == scan.filter_value;
+    default:
+      return true;
+  }
+}
+
+void add_to_totals(ScanState& scan, const TransactionRecord& t) {
+  scan.running_total += t.amount;
+  if (t.class_number >= 0 && t.class_number <= kMaxClasses) {
+    scan.class_subtotals[static_cast<size_t>(t.class_number)] += t.amount;
+  }
+  if (t.check_number > 0) {
+    scan.checks_total += t.amount;
+  } else {
+    scan.deposits_total += t.amount;
+  }
+}
+
+// Reads a width-2 field until it gives first..last.
+long ask_number(Console& con, long first, long last) {
+  for (;;) {
+    double value = InputField(con, 2);
+    if (value >= static_cast<double>(first) && value <= static_cast<double>(last)) {
+      return static_cast<long>(value);
+    }
+  }
+}
+
+void ask_filter_value(Ledger& ledger, ScanState& scan) {
+  Console& con = ledger.con;
+  const ReferenceTables& tables = ledger.tables;
+  switch (scan.filter_kind) {
+    case kOneBank:
+      ShowLine(con, " Enter The Number of the Bank.   0 for Non Bank Transactions ");
+      Out(con.screen).Text(" 1 ").Text(tables.BankName(1)).Text(" 2 ").Text(tables.BankName(2)).End();
+      scan.filter_value = ask_number(con, 0, 2);
+      break;
+    case kOneClass:
+      for (size_t line = 1; line <= 12; ++line) ShowLine(con, tables.class_menu_text[line]);
+      ShowLine(con, " Enter the number of the class you want to look for ");
+      scan.filter_value = ask_number(con, 0, listed_classes(tables));
+      break;
+    case kOneContractor:
+      list_contractors(tables, con.screen);
+      ShowLine(con, " Enter the number of the contractor you want to look for ");
+      scan.filter_value = ask_number(con, 0, tables.contractor_count);
+      break;
+    default:
+      break;
+  }
+}
+
+// The start dialogue. False when the user leaves with 0.
+bool start_scan(Ledger& ledger, ScanState& scan) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  for (;;) {
+    scan = ScanState{};
+    con.screen.ClearScreen();
+    Out(con.screen).Text("Maximum Record ").Plain(book.max_record).End();
+    ShowLine(con, " Enter the record number you want to start at.   0 - return ");
+    double typed = InputField(con, 8);
+    double whole = std::trunc(typed);
+    if (typed < 0 || whole > static_cast<double>(book.max_record)) continue;
+    if (whole == 0) return false;
+    book.record_number = static_cast<long>(whole);
+    break;
+  }
+  ShowLine(con, "Do you want to see bank balance after each transaction  Y/N ");
+  scan.show_balances = YesNoKey(con) == 1;
+  ShowLine(con, "Do You Want To Scan  0 - All Records   A - Only one bank   B - Only one Class");
+  ShowLine(con, "                     C - Only one Contractor ");
+  scan.filter_kind = MenuKeyInRange(con, 0, 3);
+  ask_filter_value(ledger, scan);
+  ShowLine(con, "Options: A - Show on Screen Only   B - Print on Paper and on screen");
+  scan.on_paper = MenuKey(con) == 2;
+  return true;
+}
+
+void show_subtotals(Ledger& ledger, const ScanState& scan) {
+  Console& con = ledger.con;
+  const ReferenceTables& tables = ledger.tables;
+  int count = listed_classes(tables);
+  Out out(con.screen);
+  for (int i = 1; i <= count; ++i) {
+    out.Text(tables.ClassName(i)).Picture(kAmountPicture, scan.class_subtotals[static_cast<size_t>(i)]);
+    if (i % 2 == 1) {
+      out.Tab(40);
+    } else {
+      out.End();
+    }
+  }
+  if (count % 2 == 1) out.End();
+  Out(con.screen)
+      .Text("Total Deposits, Withdraws, Change ")
+      .Picture(kAmountPicture, scan.deposits_total)
+      .Picture(kAmountPicture, scan.checks_total)
+      .Picture(kAmountPicture, scan.deposits_total - scan.checks_total)
+      .End();
+  con.screen.EndLine();
+}
+
+void print_subtotals(Ledger& ledger, const ScanState& scan) {
+  Console& con = ledger.con;
+  const ReferenceTables& tables = ledger.tables;
+  PrinterReadyPrompt(con);
+  double revenue_total = 0;
+  double deductions_total = 0;
+  double neither_total = 0;
+  Printer& printer = con.printer;
+  int count = listed_classes(tables);
+  for (int i = 1; i <= count; ++i) {
+    double subtotal = scan.class_subtotals[static_cast<size_t>(i)];
+    Out line(printer);
+    line.Plain(i).Tab(5).Text(tables.ClassName(i)).Tab(25).Picture(kAmountPicture, subtotal).Tab(50);
+    switch (tables.ClassType(i)) {
+      case 1:
+        line.Text("Expense");
+        deductions_total += subtotal;
+        break;
+      case 2:
+        line.Text("Revenue");
+        revenue_total += subtotal;
+        break;
+      case 3:
+        line.Text("Not Expense or Revenue");
+        neither_total += subtotal;
+        break;
+      default:
+        break;
+    }
+    line.End();
+  }
+  printer.EndLine();
+  Out(printer).Text(" Total Revenue    ").Picture(kAmountPicture, revenue_total).End();
+  Out(printer).Text(" Total Deductions ").Picture(kAmountPicture, deductions_total).End();
+  Out(printer).Text(" Profit or Loss   ").Picture(kAmountPicture, revenue_total - deductions_total).End();
+  printer.EndLine();
+  Out(printer).Text(" Neither Revenue or Expense ").Picture(kAmountPicture, neither_total).End();
+  printer.EndLine();
+  Out(printer).Text(" Total Deposits  ").Picture(kAmountPicture, scan.deposits_total).End();
+  Out(printer).Text(" Total Checks    ").Picture(kAmountPicture, scan.checks_total).End();
+  printer.EndLine();
+}
+
+// Walks the book from record_number until a key is pressed after a shown
+// record (record_number stays on it) or the end is passed (record_number
+// is max_record + 1). With step_first it first moves on one record.
+void scan_records(Ledger& ledger, ScanState& scan, bool step_first) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  for (;;) {
+    if (step_first && ++book.record_number > book.max_record) return;
+    step_first = true;
+    read_transaction(book, book.record_number);
+    const TransactionRecord& t = book.current_transaction;
+    if (!passes_filter(scan, t)) continue;
+    show_scan_block(ledger, scan, con.screen);
+    add_to_totals(scan, t);
+    if (scan.on_paper) show_scan_block(ledger, scan, con.printer);
+    if (con.PollKey()) return;
+  }
+}
+
+enum class PauseChoice { kStop, kContinue, kView };
+
+PauseChoice pause(Ledger& ledger, ScanState& scan) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  Out(con.screen).Text("total ").Picture(kAmountPicture, scan.running_total).End();
+  if (scan.on_paper) Out(con.printer).Text("Total: ").Picture(kAmountPicture, scan.running_total).End();
+  if (book.record_number > book.max_record) {
+    scan.running_total = 0;
+    book.record_number = 0;
+  }
+  for (;;) {
+    ShowLine(con, "A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals D-View last ");
+    switch (MenuKey(con)) {
+      case 0:
+        return PauseChoice::kStop;
+      case 2:
+        show_subtotals(ledger, scan);
+        break;
+      case 3:
+        print_subtotals(ledger, scan);
+        break;
+      case 4:
+        return PauseChoice::kView;
+      default:
+        con.PollKey();
+        return PauseChoice::kContinue;
+    }
+  }
+}
+
+}  // namespace
+
+void scan_transactions(Ledger& ledger) {
+  Book& book = ledger.book;
+  ScanState scan;
+  if (!start_scan(ledger, scan)) return;
+  bool step_first = false;
+  for (;;) {
+    scan_records(ledger, scan, step_first);
+    step_first = true;
+    switch (pause(ledger, scan)) {
+      case PauseChoice::kStop:
+        return;
+      case PauseChoice::kView:
+        if (book.record_number == 0) book.record_number = book.max_record;
+        read_transaction(book, book.record_number);
+        show_transaction(ledger);
+        view_options(ledger);
+        return;
+      case PauseChoice::kContinue:
+        break;
+    }
+  }
+}
 
 }  // namespace tb

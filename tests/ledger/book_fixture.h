@@ -1,0 +1,81 @@
+// A ledger on a scripted session with a TRANSACT file written from
+// records, and reference tables set directly, for the view and scan tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/readers.h"
+#include "console/record_file.h"
+#include "ledger/ledger.h"
+#include "ledger/transaction_file.h"
+#include "tests/support/session.h"
+
+namespace tb::test {
+
+// The text left-justified in width columns.
+inline std::string Pad(std::string_view text, size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  return padded;
+}
+
+inline std::string EncodeBook(const std::vector<TransactionRecord>& records) {
+  std::string bytes;
+  Record record(transaction_layout::kLength);
+  for (const TransactionRecord& t : records) {
+    record.Clear();
+    EncodeTransaction(t, record);
+    bytes.append(reinterpret_cast<const char*>(record.Bytes().data()), record.Bytes().size());
+  }
+  return bytes;
+}
+
+// Classes 1 Rent (expense), 2 Sales (revenue), 3 Transfer (neither); banks
+// 1 First National and 2 Savings; contractors 1 Bob Builder, 2 Ann Plumber.
+inline void FillTables(ReferenceTables& tables) {
+  tables.class_count = 3;
+  tables.classes[1] = {"Rent", 1};
+  tables.classes[2] = {"Sales", 2};
+  tables.classes[3] = {"Transfer", 3};
+  tables.bank_count = 2;
+  tables.banks[1].bank_name = "First National";
+  tables.banks[2].bank_name = "Savings";
+  tables.contractor_count = 2;
+  tables.contractor_names[1] = Pad("Bob Builder", 30);
+  tables.contractor_names[2] = Pad("Ann Plumber", 30);
+  for (size_t line = 1; line <= 12; ++line)
+    tables.class_menu_text[line] = "menu line " + std::to_string(line);
+}
+
+// Writes TRANSACT from the bytes and opens it as the ledger's book.
+inline void OpenBook(Ledger& ledger, Session& s, const std::string& bytes) {
+  s.dir.Write("TRANSACT", bytes);
+  ledger.book.file = RecordFile::Open(s.con.settings, "TRANSACT", transaction_layout::kLength);
+  ledger.book.max_record = ledger.book.file->RecordCount();
+}
+
+inline void PrepareLedger(Ledger& ledger, Session& s, const std::vector<TransactionRecord>& records) {
+  FillMonthNames(s.con);
+  FillTables(ledger.tables);
+  OpenBook(ledger, s, EncodeBook(records));
+}
+
+// The first screen row that equals the text, or 0.
+inline int RowOf(const Session& s, std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (s.Row(row) == text) return row;
+  }
+  return 0;
+}
+
+// The first screen row that begins with the text, or 0.
+inline int RowStarting(const Session& s, std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (s.Row(row).starts_with(text)) return row;
+  }
+  return 0;
+}
+
+}  // namespace tb::test
