@@ -1,0 +1,146 @@
+#include "ledger/ledger_startup.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "ledger/ledger.h"
+#include "tests/support/session.h"
+
+namespace tb {
+namespace {
+
+using test::Session;
+
+const char* const kBanner =
+    "                  TALLYBOOK-PRO  MAIN PROGRAM\n"
+    "                  (c) TALLYBOOK-PRO developers\n"
+    "\n"
+    "       Make sure the program disk is in the default disk drive\n"
+    "\n"
+    "                 Then press any key to continue";
+
+std::string Name30(const std::string& name) {
+  std::string padded = name;
+  padded.resize(30, ' ');
+  return padded;
+}
+
+class LedgerStartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("TALLYBOOK_DATE", "03-05-1987", 1); }
+  void TearDown() override { unsetenv("TALLYBOOK_DATE"); }
+
+  static void WriteTables(Session& s) {
+    std::string contract = Name30("Dale Hendricks") + std::string(80, ' ') + std::string(8, '\0');
+    s.dir.Write("CONTRACT", contract);
+    std::string screen;
+    for (int i = 1; i <= 12; ++i) screen += "\" " + std::to_string(i) + " menu line\"\r\n";
+    s.dir.Write("SCREEN", screen);
+    s.dir.Write("BANK", "2\r\nFirst National,0,0\r\nSavings Union,0,0\r\n");
+    s.dir.Write("CLASS", "2\r\nSales,2,0\r\nRent,1,0\r\n");
+  }
+};
+
+TEST_F(LedgerStartupTest, BannerWaitsForAKey) {
+  Session s;
+  WriteTables(s);
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_EQ(s.Rows(1, 6), kBanner);
+  EXPECT_EQ(s.Rows(7, 25), std::string(18, '\n'));
+  EXPECT_EQ(s.terminal.WaitCount(), 1);
+}
+
+TEST_F(LedgerStartupTest, KeyTypedAheadAnswersTheBannerThenTheDateScreen) {
+  Session s("{x}");
+  WriteTables(s);
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_EQ(s.Row(1), " 5 Mar 1987");
+  EXPECT_EQ(s.Row(4), " Is the Date Correct?  Y/N");
+  EXPECT_EQ(s.Row(6), "");
+}
+
+TEST_F(LedgerStartupTest, StartupFillsTheLedgerState) {
+  Session s("xy");
+  WriteTables(s);
+  Ledger ledger(s.con);
+  ASSERT_EQ(s.Run([&](Console&) {
+    run_ledger_startup(ledger);
+    return 0;
+  }),
+            0);
+  EXPECT_EQ(ledger.today, (CalendarDate{5, 3, 1987}));
+  EXPECT_EQ(s.con.month_names[0], "   ");
+  EXPECT_EQ(s.con.month_names[12], "Dec");
+  EXPECT_EQ(ledger.tables.contractor_count, 1);
+  EXPECT_EQ(ledger.tables.ContractorName(1), Name30("Dale Hendricks"));
+  EXPECT_EQ(ledger.tables.class_menu_text[12], " 12 menu line");
+  EXPECT_EQ(ledger.tables.BankName(2), "Savings Union");
+  EXPECT_EQ(ledger.tables.ClassName(1), "Sales");
+  EXPECT_EQ(ledger.tables.ClassType(2), 1);
+}
+
+TEST_F(LedgerStartupTest, ConfirmedDateLeadsToTheMainMenu) {
+  Session s("xy");
+  WriteTables(s);
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_EQ(s.Row(1), " TALLYBOOK-PRO");
+  EXPECT_EQ(s.Row(5), "    0 - EXIT TO OPERATING SYSTEM");
+}
+
+TEST_F(LedgerStartupTest, MissingTableFileIsReportedAndStartsAgain) {
+  const std::regex report_line("FILE NOT FOUND   53  ON LINE  7[0-9]{3} ");
+  for (const char* file : {"SCREEN", "BANK", "CLASS"}) {
+    Session s("x");
+    WriteTables(s);
+    std::remove(s.dir.File(file).c_str());
+    EXPECT_EQ(s.Run(run_ledger), -1);
+    // The report follows the banner on the rows below it.
+    EXPECT_EQ(s.Rows(1, 6), kBanner) << file;
+    EXPECT_EQ(s.Row(7), "********  ERROR  ***********") << file;
+    EXPECT_TRUE(std::regex_match(s.con.screen.RowText(8).substr(0, 35), report_line))
+        << file << ": " << s.Row(8);
+    EXPECT_EQ(s.Row(9), " PRESS ANY KEY TO CONTINUE") << file;
+  }
+}
+
+TEST_F(LedgerStartupTest, RestartComesBackToTheBanner) {
+  for (const char* file : {"SCREEN", "BANK", "CLASS"}) {
+    Session s("xk");
+    WriteTables(s);
+    std::remove(s.dir.File(file).c_str());
+    EXPECT_EQ(s.Run(run_ledger), -1);
+    EXPECT_EQ(s.Rows(1, 6), kBanner) << file;
+    EXPECT_EQ(s.Row(7), "") << file;
+    EXPECT_EQ(s.terminal.WaitCount(), 3) << file;
+  }
+  // The report keeps coming back, once per pass, until the file is there.
+  Session s("xkxkx");
+  WriteTables(s);
+  std::remove(s.dir.File("CLASS").c_str());
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_EQ(s.Row(7), "********  ERROR  ***********");
+  EXPECT_EQ(s.terminal.WaitCount(), 6);
+}
+
+TEST_F(LedgerStartupTest, MissingContractIsCreatedEmptyAndStartUpGoesOn) {
+  Session s("xy");
+  WriteTables(s);
+  std::remove(s.dir.File("CONTRACT").c_str());
+  Ledger ledger(s.con);
+  ASSERT_EQ(s.Run([&](Console&) {
+    run_ledger_startup(ledger);
+    return 0;
+  }),
+            0);
+  EXPECT_TRUE(s.dir.Exists("CONTRACT"));
+  EXPECT_TRUE(s.dir.ReadBytes("CONTRACT").empty());
+  EXPECT_EQ(ledger.tables.contractor_count, 0);
+  EXPECT_EQ(ledger.tables.ClassName(1), "Sales");
+}
+
+}  // namespace
+}  // namespace tb
