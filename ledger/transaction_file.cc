@@ -1,5 +1,6 @@
 #include "ledger/transaction_file.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -57,9 +58,40 @@ void read_transaction(Book& book, long n) {
   book.current_transaction = std::move(t);
 }
 
+// Whether a field of the record in the file already holds the value about
+// to be written, as read_transaction would have read it.
+bool holds_same_value(const Field& field, const Record& stored, const Record& fresh) {
+  if (field.encoding == Encoding::kDouble) return stored.GetDouble(field) == fresh.GetDouble(field);
+  if (field.name == transaction_layout::class_number.name ||
+      field.name == transaction_layout::contractor_number.name) {
+    int old_value = stored.GetByte(field);
+    if (old_value > kLargestTableNumber) old_value = 0;
+    return old_value == fresh.GetByte(field);
+  }
+  auto a = stored.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+  auto b = fresh.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+  return std::equal(a.begin(), a.end(), b.begin());
+}
+
 void write_transaction(Book& book, long n) {
   RecordFile& file = open_file(book);
-  EncodeTransaction(book.current_transaction, file.Buffer());
+  Record fresh(transaction_layout::kLength);
+  EncodeTransaction(book.current_transaction, fresh);
+  Record& buffer = file.Buffer();
+  if (n >= 1 && n <= file.RecordCount()) {
+    // Rewriting in place changes only the fields whose value changed: a
+    // double read and encoded again would lose the low bits of a 56-bit
+    // MBF mantissa, and a class or contractor number above 100 (read as 0)
+    // would be lost.
+    file.Read(n);
+    for (const Field& field : transaction_layout::kFields) {
+      if (holds_same_value(field, buffer, fresh)) continue;
+      auto from = fresh.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+      std::copy(from.begin(), from.end(), buffer.Bytes().begin() + field.offset);
+    }
+  } else {
+    std::copy(fresh.Bytes().begin(), fresh.Bytes().end(), buffer.Bytes().begin());
+  }
   file.Write(n);
   if (n > book.max_record) book.max_record = n;
 }

@@ -283,3 +283,33 @@ TEST(TransactionFileTest, ReadingRecordZeroDoesNothing) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// A record written by an older program: an amount with low mantissa bits
+// below double precision, and class and contractor numbers above 100.
+TEST(TransactionFileTest, RewritingInPlaceChangesOnlyTheChangedFields) {
+  Session s("A");
+  std::string rec = entry_test::RecordBytes(entry_test::OpeningRecord());
+  rec[transaction_layout::amount.offset] = 0x05;  // lowest mantissa byte
+  rec[transaction_layout::bank1_balance.offset] = 0x07;
+  rec[transaction_layout::class_number.offset] = static_cast<char>(150);
+  rec[transaction_layout::contractor_number.offset] = static_cast<char>(200);
+  s.dir.Write("TRANSACT", rec);
+  Book book;
+  s.Run([&](Console& con) {
+    open_transaction_file(con, book);
+    read_transaction(book, 1);
+    book.current_transaction.cleared = "Y";
+    write_transaction(book, 1);
+    return 0;
+  });
+  std::string after = s.dir.Read("TRANSACT");
+  std::string expected = rec;
+  expected[transaction_layout::cleared.offset] = 'Y';
+  EXPECT_EQ(after, expected);
+}
+
+}  // namespace
+}  // namespace tb
