@@ -8,24 +8,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/contract_layout.h"
 #include "console/print_target.h"
 #include "console/record.h"
 #include "console/record_file.h"
 
 namespace tb {
-
-// CONTRACT: 118-byte records, record n is contractor n. Also read by the
-// launcher.
-namespace contractor_layout {
-inline constexpr Field name{"name", 0, 30, Encoding::kText};
-inline constexpr Field street{"street", 30, 30, Encoding::kText};
-inline constexpr Field city_state_zip{"city_state_zip", 60, 30, Encoding::kText};
-inline constexpr Field id_number{"id_number", 90, 20, Encoding::kText};
-inline constexpr Field total_paid{"total_paid", 110, 8, Encoding::kDouble};
-inline constexpr int kLength = 118;
-inline constexpr std::array kFields{name, street, city_state_zip, id_number, total_paid};
-static_assert(LayoutIsSound(kFields, kLength));
-}  // namespace contractor_layout
 
 inline constexpr int kMaxContractors = 100;
 inline constexpr int kMaxBanks = 5;
