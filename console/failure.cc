@@ -106,7 +106,7 @@ std::string_view BaseName(std::string_view path) {
 
 }  // namespace
 
-int LocationNumber(const std::source_location& where) {
+int LocationNumber(const SourceLocation& where) {
   std::string_view name = BaseName(where.file_name());
   int file_number = 0;
   for (size_t i = 1; i < kSourceFiles.size(); ++i) {
@@ -118,7 +118,7 @@ int LocationNumber(const std::source_location& where) {
   return file_number * 1000 + static_cast<int>(where.line() % 1000);
 }
 
-void Fail(int code, std::source_location where) { throw Failure(code, LocationNumber(where)); }
+void Fail(int code, SourceLocation where) { throw Failure(code, LocationNumber(where)); }
 
 std::string_view ErrorMessage(int code) {
   for (const auto& [number, message] : kMessages) {
@@ -132,8 +132,10 @@ int CodeForErrno(int error_number, bool writing) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
     case ENAMETOOLONG:
-    case EINVAL:
-    case EISDIR: return kBadFileName;
+    case ELOOP:
+    case EINVAL: return kBadFileName;
+    // A directory where a file was expected.
+    case EISDIR: return kPathFileAccessError;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDiskFull;
@@ -143,6 +145,9 @@ int CodeForErrno(int error_number, bool writing) {
     case EMFILE:
     case ENFILE: return kTooManyFiles;
     case ENXIO:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
     case ENODEV: return kDiskNotReady;
     case EIO:
     default: return kDeviceIoError;

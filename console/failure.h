@@ -3,7 +3,7 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
+#include "console/source_location.h"
 #include <string_view>
 
 namespace tb {
@@ -20,6 +20,8 @@ inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kDivisionByZero = 11;
 inline constexpr int kDeviceFault = 25;
+inline constexpr int kInternalError = 51;
+inline constexpr int kBadFileNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kDiskFull = 61;
@@ -35,9 +37,9 @@ inline constexpr int kPathNotFound = 76;
 
 // The location number of a statement: source file number x 1000 + line
 // (the file numbers are listed in the README).
-int LocationNumber(const std::source_location& where);
+int LocationNumber(const SourceLocation& where);
 
-[[noreturn]] void Fail(int code, std::source_location where = std::source_location::current());
+[[noreturn]] void Fail(int code, SourceLocation where = SourceLocation::current());
 
 // The message of an error code, trailing blanks kept; empty when unlisted.
 std::string_view ErrorMessage(int code);

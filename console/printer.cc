@@ -19,14 +19,31 @@ void Printer::SetPath(std::string path) {
 }
 
 void Printer::Open() {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd_ < 0) Fail(kDeviceUnavailable);
+  // Opened without waiting, so a pipe nobody reads or a device that does not
+  // answer is "not there" instead of a hang; writes then block as usual.
+  int fd;
+  do {
+    fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(kDeviceUnavailable);
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    Fail(kDeviceUnavailable);
+  }
+  fd_ = fd;
 }
 
 void Printer::Write(std::string_view bytes) { line_.append(bytes); }
 
 void Printer::EndLine() {
-  if (fd_ < 0) Open();
+  if (fd_ < 0) {
+    // The line that could not be printed goes with the failure.
+    std::string line = std::move(line_);
+    line_.clear();
+    Open();
+    line_ = std::move(line);
+  }
   line_.push_back('\n');
   std::string_view rest = line_;
   while (!rest.empty()) {

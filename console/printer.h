@@ -2,7 +2,7 @@
 // line printed. Lines are written whole and flushed at each line end.
 #pragma once
 
-#include <source_location>
+#include "console/source_location.h"
 #include <string>
 #include <string_view>
 

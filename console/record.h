@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include "console/source_location.h"
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,16 +68,16 @@ class Record {
   void SetText(const Field& field, std::string_view text);
   int GetByte(const Field& field) const;
   void SetByte(const Field& field, double value,
-               std::source_location where = std::source_location::current());
+               SourceLocation where = SourceLocation::current());
   int GetInt16(const Field& field) const;
   void SetInt16(const Field& field, double value,
-                std::source_location where = std::source_location::current());
+                SourceLocation where = SourceLocation::current());
   float GetSingle(const Field& field) const;
   void SetSingle(const Field& field, double value,
-                 std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
   double GetDouble(const Field& field) const;
   void SetDouble(const Field& field, double value,
-                 std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
 
  private:
   std::vector<uint8_t> bytes_;

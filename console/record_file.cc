@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "console/failure.h"
 
@@ -22,7 +23,7 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-std::string HostPath(const Settings& settings, std::string_view name, std::source_location where) {
+std::string HostPath(const Settings& settings, std::string_view name, SourceLocation where) {
   std::string dir = settings.data_dir;
   if (name.size() >= 2 && name[1] == ':') {
     char drive = name[0];
@@ -36,7 +37,9 @@ std::string HostPath(const Settings& settings, std::string_view name, std::sourc
     name.remove_prefix(2);
     if (!IsDirectory(dir)) Fail(kDiskNotReady, where);
   }
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+  // A name stays inside its directory: no separators, no parent references.
+  if (name.empty() || name == "." || name.find('/') != std::string_view::npos ||
+      name.find("..") != std::string_view::npos || name.find('\0') != std::string_view::npos) {
     Fail(kBadFileName, where);
   }
   return dir + "/" + std::string(name);
@@ -76,99 +79,111 @@ void RecordFile::Close() {
 }
 
 RecordFile RecordFile::Open(const Settings& settings, std::string_view name, int record_length,
-                            std::source_location where) {
+                            SourceLocation where) {
+  if (record_length < 1) Fail(kIllegalFunctionCall, where);
   std::string path = HostPath(settings, name, where);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     int error = errno;
+    // With O_CREAT a missing file is made, so ENOENT means a missing directory.
     if (error == ENOENT) Fail(kPathNotFound, where);
     Fail(CodeForErrno(error, /*writing=*/true), where);
   }
   return RecordFile(fd, std::string(name), record_length);
 }
 
-long RecordFile::RecordCount(std::source_location where) const {
+long RecordFile::RecordCount(SourceLocation where) const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) Fail(kDeviceIoError, where);
   return static_cast<long>(info.st_size / RecordLength());
 }
 
-Record& RecordFile::Read(long n, std::source_location where) {
-  if (n < 1) Fail(kBadRecordNumber, where);
-  if (fd_ < 0) Fail(kDeviceIoError, where);
+long long RecordFile::OffsetOf(long n, SourceLocation where) const {
+  if (n < 1 || n - 1 > std::numeric_limits<off_t>::max() / RecordLength() - 1) {
+    Fail(kBadRecordNumber, where);
+  }
+  if (fd_ < 0) Fail(kBadFileNumber, where);
+  return static_cast<long long>(n - 1) * RecordLength();
+}
+
+Record& RecordFile::Read(long n, SourceLocation where) {
+  const long long offset = OffsetOf(n, where);
   const long long length = RecordLength();
-  const long long offset = (n - 1) * length;
+  const auto block_size = static_cast<long long>(block_.size());
+  if (block_start_ < 0 || offset < block_start_ || offset + length > block_start_ + block_size) {
+    // Refill the read-ahead block around this record, from an aligned start
+    // so that stepping backwards gains as much as stepping forwards. A short
+    // block means the file ended there; what lies beyond reads as zero.
+    const auto block_bytes = static_cast<long long>(kBlockBytes);
+    const long long start = offset / block_bytes * block_bytes;
+    const size_t want = kBlockBytes + static_cast<size_t>(length);
+    block_.resize(want);
+    size_t got = 0;
+    block_start_ = -1;
+    while (got < want) {
+      ssize_t part = ::pread(fd_, block_.data() + got, want - got,
+                             static_cast<off_t>(start + static_cast<long long>(got)));
+      if (part < 0 && errno == EINTR) continue;
+      if (part < 0) {
+        int error = errno;
+        block_.clear();
+        Fail(CodeForErrno(error, /*writing=*/false), where);
+      }
+      if (part == 0) break;
+      got += static_cast<size_t>(part);
+    }
+    block_.resize(got);
+    block_start_ = start;
+  }
   auto out = buffer_.Bytes();
   std::fill(out.begin(), out.end(), 0);
-  long long done = 0;
-  while (done < length) {
-    long long at = offset + done;
-    if (block_start_ < 0 || at < block_start_ || at >= block_start_ + static_cast<long long>(block_.size())) {
-      // Refill the read-ahead block at this offset.
-      block_.resize(kBlockBytes);
-      ssize_t got;
-      do {
-        got = ::pread(fd_, block_.data(), kBlockBytes, at);
-      } while (got < 0 && errno == EINTR);
-      if (got < 0) {
-        block_start_ = -1;
-        Fail(CodeForErrno(errno, false), where);
-      }
-      block_.resize(static_cast<size_t>(got));
-      block_start_ = at;
-      if (got == 0) break;  // at or past the end: zeros
-    }
-    long long in_block = at - block_start_;
-    long long take = std::min<long long>(length - done, static_cast<long long>(block_.size()) - in_block);
-    if (take <= 0) break;
-    std::memcpy(out.data() + done, block_.data() + in_block, static_cast<size_t>(take));
-    done += take;
-    if (static_cast<long long>(block_.size()) < static_cast<long long>(kBlockBytes) &&
-        at + take >= block_start_ + static_cast<long long>(block_.size())) {
-      break;  // the block ended at the end of the file
-    }
-  }
+  const long long in_block = offset - block_start_;
+  const long long available = static_cast<long long>(block_.size()) - in_block;
+  const long long take = std::clamp<long long>(available, 0, length);
+  if (take > 0) std::memcpy(out.data(), block_.data() + in_block, static_cast<size_t>(take));
   return buffer_;
 }
 
-void RecordFile::Write(long n, std::source_location where) {
-  if (n < 1) Fail(kBadRecordNumber, where);
-  if (fd_ < 0) Fail(kDeviceIoError, where);
+void RecordFile::Write(long n, SourceLocation where) {
+  const long long offset = OffsetOf(n, where);
   const long long length = RecordLength();
-  const long long offset = (n - 1) * length;
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail(kDeviceIoError, where);
   const long long old_size = info.st_size;
   auto bytes = buffer_.Bytes();
   long long done = 0;
   while (done < length) {
-    ssize_t put = ::pwrite(fd_, bytes.data() + done, static_cast<size_t>(length - done), offset + done);
+    ssize_t put = ::pwrite(fd_, bytes.data() + done, static_cast<size_t>(length - done),
+                           static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
+      // pwrite reports no progress without an errno only when nothing more fits.
       int error = put < 0 ? errno : ENOSPC;
-      // An append that fails must not leave part of a record behind.
-      if (offset + length > old_size && ::ftruncate(fd_, std::max(old_size, offset)) != 0) {
-        // Nothing more can be done; the failure below is what the user sees.
+      // An append must not leave part of a record behind: back to the old
+      // length. A failed rewrite in place may have changed some bytes, so
+      // the read-ahead block is dropped either way.
+      if (offset + length > old_size && S_ISREG(info.st_mode)) {
+        while (::ftruncate(fd_, static_cast<off_t>(old_size)) != 0 && errno == EINTR) {
+        }
       }
       block_start_ = -1;
-      Fail(CodeForErrno(error, true), where);
+      block_.clear();
+      Fail(CodeForErrno(error, /*writing=*/true), where);
     }
     done += put;
   }
-  // Keep the read-ahead block in step with what was written.
+  // Keep the read-ahead block in step: copy the part of the record that it
+  // holds. Bytes past its end are not held, so a later read there refills.
   if (block_start_ >= 0) {
-    long long block_end = block_start_ + static_cast<long long>(block_.size());
-    if (offset < block_end + 1 && offset + length > block_start_) {
-      if (offset + length > block_end && block_.size() < kBlockBytes) {
-        block_start_ = -1;  // the file grew past a short block: read afresh
-      } else {
-        long long from = std::max(offset, block_start_);
-        long long to = std::min(offset + length, block_end);
-        if (to > from) {
-          std::memcpy(block_.data() + (from - block_start_), bytes.data() + (from - offset),
-                      static_cast<size_t>(to - from));
-        }
-      }
+    const long long block_end = block_start_ + static_cast<long long>(block_.size());
+    const long long from = std::max(offset, block_start_);
+    const long long to = std::min(offset + length, block_end);
+    if (to > from) {
+      std::memcpy(block_.data() + (from - block_start_), bytes.data() + (from - offset),
+                  static_cast<size_t>(to - from));
     }
   }
 }

@@ -1,0 +1,204 @@
+#include "console/error_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "ledger/ledger.h"
+#include "tests/support/session.h"
+
+namespace tb {
+namespace {
+
+using test::Session;
+
+int Report(Session& s, int code, int location, int* closes = nullptr) {
+  return s.Run([&](Console& con) {
+    ErrorReport(con, Failure(code, location), [closes] {
+      if (closes != nullptr) ++*closes;
+    });
+    return 0;
+  });
+}
+
+TEST(ErrorReportTest, ShowsThreeLinesFromTheMiddleOfARow) {
+  Session s("x");
+  s.con.screen.MoveCursor(6, 1);
+  s.con.screen.PrintText(std::string(80, '.'));  // shows what the report does not overwrite
+  s.con.screen.MoveCursor(5, 1);
+  s.con.screen.PrintText("Reading CLASS");
+  int closes = 0;
+  EXPECT_EQ(Report(s, 53, 7129, &closes), 0);
+  EXPECT_EQ(s.Row(5), "Reading CLASS********  ERROR  ***********");
+  EXPECT_EQ(s.con.screen.RowText(6).substr(0, 40), "FILE NOT FOUND   53  ON LINE  7129 .....");
+  EXPECT_EQ(s.Row(7), " PRESS ANY KEY TO CONTINUE");
+  EXPECT_EQ(s.con.screen.Row(), 8);
+  EXPECT_EQ(s.con.screen.Column(), 1);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(s.terminal.Remaining(), 0u);
+}
+
+TEST(ErrorReportTest, MessageLineForListedAndUnlistedCodes) {
+  const std::pair<int, const char*> cases[] = {
+      {21, "  21  ON LINE  1042 "},
+      {6, "OVERFLOW  6  ON LINE  1042 "},
+      {69, "OVERFLOW   69  ON LINE  1042 "},
+      {71, "DISK NOT READY   71  ON LINE  1042 "},
+      {3, "RETURN WITHOUT GOSUB  3  ON LINE  1042 "},
+      {0, "  0  ON LINE  1042 "},
+  };
+  for (auto [code, line] : cases) {
+    Session s("x");
+    s.con.screen.MoveCursor(2, 1);
+    s.con.screen.PrintText(std::string(80, '.'));
+    s.con.screen.MoveCursor(1, 1);
+    Report(s, code, 1042);
+    const std::string expected(line);
+    EXPECT_EQ(s.con.screen.RowText(2).substr(0, expected.size() + 1), expected + ".") << code;
+  }
+}
+
+TEST(ErrorReportTest, MessagesKeepTheirTrailingBlanks) {
+  EXPECT_EQ(ErrorMessage(53), "FILE NOT FOUND ");
+  EXPECT_EQ(ErrorMessage(6), "OVERFLOW");
+  EXPECT_EQ(ErrorMessage(69), "OVERFLOW ");
+  EXPECT_EQ(ErrorMessage(25), "DEVICE FAULT ");
+  EXPECT_EQ(ErrorMessage(76), "PATH NOT FOUND ");
+  for (int unlisted : {0, 21, 28, 31, 49, 56, 59, 60, 65, 77, -1, 1000}) {
+    EXPECT_EQ(ErrorMessage(unlisted), "") << unlisted;
+  }
+}
+
+TEST(ErrorReportTest, AKeyTypedAheadEndsTheWaitAtOnce) {
+  Session s("{q}");
+  EXPECT_EQ(Report(s, 61, 1001), 0);
+  EXPECT_EQ(s.terminal.Remaining(), 0u);
+  EXPECT_EQ(s.terminal.WaitCount(), 1);
+}
+
+TEST(ErrorReportTest, AtTheBottomTheScreenScrolls) {
+  Session s("x");
+  s.con.screen.MoveCursor(25, 1);
+  s.con.screen.PrintText("last row");
+  Report(s, 57, 3045);
+  EXPECT_EQ(s.Rows(22, 25),
+            "last row********  ERROR  ***********\n"
+            "DEVICE I/O ERROR   57  ON LINE  3045\n"
+            " PRESS ANY KEY TO CONTINUE\n");
+}
+
+TEST(ErrorReportTest, ClosesThePrinterDroppingAHalfLine) {
+  Session s("x");
+  Out(s.con.printer).Text("printed").End();
+  s.con.printer.Write("half a line");
+  Report(s, 27, 1);
+  Out(s.con.printer).Text("after").End();
+  EXPECT_EQ(s.Printed(), "printed\nafter\n");
+}
+
+// The system date for one test.
+class FixedDate {
+ public:
+  explicit FixedDate(const char* date) {
+    if (const char* old = std::getenv("TALLYBOOK_DATE")) saved_ = old;
+    ::setenv("TALLYBOOK_DATE", date, 1);
+  }
+  ~FixedDate() {
+    if (saved_) {
+      ::setenv("TALLYBOOK_DATE", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("TALLYBOOK_DATE");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+void WriteReferenceFiles(Session& s, bool with_class) {
+  std::string screen;
+  for (int line = 1; line <= 12; ++line) screen += "Class menu line " + std::to_string(line) + "\r\n";
+  s.dir.Write("SCREEN", screen);
+  s.dir.Write("BANK", "2\r\nFirst Bank,0,0\r\nSecond Bank,0,0\r\n");
+  if (with_class) s.dir.Write("CLASS", "2\r\nOffice Rent,1,0\r\nSales,2,0\r\n");
+}
+
+int RunLedger(Session& s) {
+  return s.Run([](Console& con) { return run_ledger(con); });
+}
+
+// The row holding the report's first line, or 0.
+int ReportRow(const Session& s) {
+  for (int row = 1; row <= 25; ++row) {
+    if (s.Row(row).ends_with("********  ERROR  ***********")) return row;
+  }
+  return 0;
+}
+
+constexpr const char* kBannerRow1 = "                  TALLYBOOK-PRO  MAIN PROGRAM";
+
+TEST(ErrorReportTest, AFailureDuringStartUpIsReportedAfterEachStartUp) {
+  FixedDate date("03-05-1987");
+  {
+    Session s("x");  // the banner's key; CLASS is missing
+    WriteReferenceFiles(s, /*with_class=*/false);
+    EXPECT_EQ(RunLedger(s), -1);
+    const int row = ReportRow(s);
+    ASSERT_GT(row, 0) << s.Rows(1, 25);
+    EXPECT_TRUE(std::regex_match(s.Row(row + 1), std::regex("FILE NOT FOUND   53  ON LINE  [0-9]+")))
+        << s.Row(row + 1);
+    EXPECT_EQ(s.Row(row + 2), " PRESS ANY KEY TO CONTINUE");
+    EXPECT_EQ(s.Row(1), kBannerRow1);  // the screen was not cleared for the report
+  }
+  {
+    Session s("xk");  // a key after the report: the start-up runs again
+    WriteReferenceFiles(s, false);
+    EXPECT_EQ(RunLedger(s), -1);
+    EXPECT_EQ(s.Row(1), kBannerRow1);
+    EXPECT_EQ(ReportRow(s), 0) << s.Rows(1, 25);
+  }
+  {
+    Session s("xkx");  // and the report comes back while the cause remains
+    WriteReferenceFiles(s, false);
+    EXPECT_EQ(RunLedger(s), -1);
+    EXPECT_GT(ReportRow(s), 0) << s.Rows(1, 25);
+    EXPECT_EQ(s.terminal.WaitCount(), 4);
+  }
+}
+
+TEST(ErrorReportTest, AFailureLaterRestartsAtTheBannerAndTheDateScreen) {
+  FixedDate date("03-05-1987");
+  // Banner key, date confirmed, A for transactions, drive B, which is missing.
+  Session s("xyab");
+  WriteReferenceFiles(s, /*with_class=*/true);
+  EXPECT_EQ(RunLedger(s), -1);
+  const int row = ReportRow(s);
+  ASSERT_GT(row, 0) << s.Rows(1, 25);
+  EXPECT_TRUE(std::regex_match(s.Row(row + 1), std::regex("DISK NOT READY   71  ON LINE  [0-9]+")))
+      << s.Row(row + 1);
+  EXPECT_EQ(s.Row(row + 2), " PRESS ANY KEY TO CONTINUE");
+
+  // A key: the banner again; its key: the date screen again; yes: the menu.
+  Session again("xyabk");
+  WriteReferenceFiles(again, true);
+  EXPECT_EQ(RunLedger(again), -1);
+  EXPECT_EQ(again.Row(1), kBannerRow1);
+  Session dated("xyabkx");
+  WriteReferenceFiles(dated, true);
+  EXPECT_EQ(RunLedger(dated), -1);
+  EXPECT_EQ(dated.Row(1), " 5 Mar 1987");
+  EXPECT_EQ(dated.Row(4), " Is the Date Correct?  Y/N");
+  Session menu("xyabkxy");
+  WriteReferenceFiles(menu, true);
+  EXPECT_EQ(RunLedger(menu), -1);
+  EXPECT_EQ(menu.Row(1), " TALLYBOOK-PRO");
+  EXPECT_EQ(menu.Row(7), "    A - Transactions");
+  EXPECT_TRUE(menu.dir.Exists("CONTRACT"));
+  EXPECT_FALSE(menu.dir.Exists("TRANSACT"));
+}
+
+}  // namespace
+}  // namespace tb
