@@ -80,6 +80,7 @@ void Screen::ScrollUp() {
 }
 
 std::string Screen::RowText(int row) const {
+  if (row < 1 || row > kRows) return std::string(kColumns, ' ');
   auto start = cells_.begin() + Index(row, 1);
   return std::string(start, start + kColumns);
 }

@@ -40,7 +40,7 @@ class Screen : public PrintTarget {
   int Row() const { return row_; }
   bool CursorVisible() const { return cursor_visible_; }
   unsigned char At(int row, int column) const { return cells_[Index(row, column)]; }
-  // The 80 bytes of a row, trailing blanks included.
+  // The 80 bytes of a row, trailing blanks included (blanks off the screen).
   std::string RowText(int row) const;
   // The row with trailing blanks cut, handy in tests.
   std::string RowTrimmed(int row) const;

@@ -1,7 +1,262 @@
 #include "ledger/reconciliation.h"
 
-namespace tb {
+#include <string>
 
-void compare_bank_statement(Ledger&) {}
+#include "console/field_editor.h"
+#include "console/print_target.h"
+#include "console/readers.h"
+#include "ledger/payroll_checks.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kAmountPicture = "$$#######.##";
+constexpr const char* kPayrollLinePicture = "$$######.##";
+
+// The figures of one reconciliation; nothing carries over to the next.
+struct ReconciliationState {
+  int statement_month = 0;
+  int statement_day = 0;
+  double statement_balance = 0;
+  int balanced_bank = 0;
+  double computer_balance = 0;
+  double checks_not_cashed = 0;
+  double deposits_after = 0;
+  double checks_after = 0;
+  double payroll_not_cashed = 0;
+  double payroll_after = 0;
+};
+
+// Month bytes in the files may hold anything; a month without a name shows
+// the blanks of month 0.
+const std::string& month_name(const Console& con, int month) {
+  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
+}
+
+// Dates compare by month and day only.
+bool after_statement(const ReconciliationState& r, int month, int day) {
+  return month > r.statement_month || (month == r.statement_month && day > r.statement_day);
+}
+
+// Reads a width-2 field until it gives first..last; a refused value gets a
+// fresh field on the next row.
+int ask_number(Console& con, int first, int last) {
+  for (;;) {
+    double value = InputField(con, 2);
+    if (value >= first && value <= last) return static_cast<int>(value);
+  }
+}
+
+// The statement's figures. False when the user leaves with 0.
+bool set_up(Ledger& ledger, ReconciliationState& r) {
+  Console& con = ledger.con;
+  open_transaction_file(con, ledger.book);
+  con.screen.ClearScreen();
+  ShowLine(con, " Do you want to compare your Bank Statement with your Bank Balance?");
+  ShowLine(con, "");
+  ShowLine(con, " You need your bank statement.");
+  ShowLine(con, "");
+  ShowLine(con, " First you need to enter all the Service Charges, Intrest Earned and ");
+  ShowLine(con, " Bounced checks the bank deducted from your account.");
+  ShowLine(con, " Enter these as Transactions first.");
+  ShowLine(con, " ");
+  ShowLine(con, " 1-January   2-February   3-March     4-April      5-May        6-June");
+  ShowLine(con, " 7-July      8-August     9-September 10-October  11-November  12-December");
+  ShowLine(con, " Enter the Month of the bank statement. Enter 0 to return.");
+  r.statement_month = ask_number(con, 0, 12);
+  if (r.statement_month == 0) return false;
+
+  ShowLine(con, " Enter the number of the last day of the bank statement.");
+  r.statement_day = ask_number(con, 0, 31);
+  if (r.statement_day == 0) return false;
+
+  ShowLine(con, " Enter the end of statement balance on your bank statement.");
+  r.statement_balance = InputField(con, 20);
+
+  Out(con.screen)
+      .Text("1-")
+      .Text(ledger.tables.BankName(1))
+      .Text("  2-")
+      .Text(ledger.tables.BankName(2))
+      .End();
+  ShowLine(con, "Enter the number of the bank account you are balancing.");
+  r.balanced_bank = ask_number(con, 1, 2);
+
+  PrinterReadyPrompt(con);
+  return true;
+}
+
+// Only the flag byte changes: the rest of the record goes back exactly as
+// the file holds it, so amounts and balances keep every bit of their MBF
+// form and a stray class or contractor byte is not reset.
+void mark_cleared(Book& book, long n) {
+  book.current_transaction.cleared = "Y";
+  RecordFile& file = *book.file;  // open: read_transaction has just read it
+  Record& record = file.Read(n);
+  record.SetText(transaction_layout::cleared, "Y");
+  file.Write(n);
+}
+
+// The first walk: the book up to the statement date, asking about every
+// check of the bank not yet cleared. Leaves record_number at the first
+// record after the statement date (max_record + 1 when there is none).
+void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  const TransactionRecord& t = book.current_transaction;
+  book.record_number = 0;
+  r.checks_not_cashed = 0;
+  r.computer_balance = 0;
+  con.screen.ClearScreen();
+  Out(con.printer).Text("Checks Not Cleared:").End();
+
+  for (;;) {
+    ++book.record_number;
+    if (book.record_number > book.max_record) return;
+    read_transaction(book, book.record_number);
+    if (t.bank_number != r.balanced_bank) continue;
+
+    if (t.check_number == 0 && t.day == r.statement_day && t.month == r.statement_month) {
+      Out(con.printer)
+          .Text(" Deposit last day of period. Is it on bank statement? ")
+          .Picture(kAmountPicture, t.amount)
+          .End();
+    }
+    if (after_statement(r, t.month, t.day)) return;
+
+    r.computer_balance = r.balanced_bank == 1 ? t.bank1_balance : t.bank2_balance;
+    if (t.cleared == "Y" || t.check_number == 0) continue;
+
+    Out(con.screen)
+        .Plain(t.day)
+        .Text(month_name(con, t.month))
+        .Text(" ")
+        .Text(t.description)
+        .Text(t.payee)
+        .Picture(kAmountPicture, t.amount)
+        .End();
+    ShowLine(con, " Has check cleared  Y/N  Y-Cleared  N-Not Cleared ");
+    if (YesNoKey(con) == 1) {
+      mark_cleared(book, book.record_number);
+      continue;
+    }
+    Out(con.printer)
+        .Plain(t.check_number)
+        .Plain(t.day)
+        .Text(month_name(con, t.month))
+        .Text(t.description)
+        .Text(t.payee)
+        .Picture(kAmountPicture, t.amount)
+        .End();
+    r.checks_not_cashed += t.amount;
+  }
+}
+
+// The second walk: deposits and checks of the bank from the record that
+// ended the first walk to the end of the book.
+void totals_after_statement(Ledger& ledger, ReconciliationState& r) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  const TransactionRecord& t = book.current_transaction;
+  r.deposits_after = 0;
+  r.checks_after = 0;
+  for (long n = book.record_number; n <= book.max_record; ++n) {
+    book.record_number = n;
+    read_transaction(book, n);
+    if (t.bank_number != r.balanced_bank) continue;
+    if (t.check_number == 0) r.deposits_after += t.amount;
+    if (t.check_number > 0) r.checks_after += t.amount;
+  }
+  Out(con.screen).Text(" Deposits after statement date ").Picture(kAmountPicture, r.deposits_after).End();
+  Out(con.screen).Text(" Checks after statement date   ").Picture(kAmountPicture, r.checks_after).End();
+}
+
+// The payroll checks in Payck, when the user includes them.
+void payroll_checks(Ledger& ledger, ReconciliationState& r) {
+  Console& con = ledger.con;
+  r.payroll_not_cashed = 0;
+  r.payroll_after = 0;
+  ShowLine(con, "  Are payroll checks written on this bank account Y/N");
+  ShowLine(con, "  Put the payroll disk in the default disk drive then press Y else press N ");
+  if (YesNoKey(con) != 1) return;
+
+  const long count = open_payroll_checks(ledger);
+  long payroll_record = 0;
+  for (;;) {
+    ++payroll_record;
+    if (payroll_record > count) break;
+    PayrollCheckRecord check = read_payroll_check(ledger, payroll_record);
+    if (after_statement(r, check.month, check.day)) break;
+    if (check.check_number < 1) continue;
+
+    Out(con.screen)
+        .Text("Check Number ")
+        .Plain(check.check_number)
+        .Plain(check.day)
+        .Text(month_name(con, check.month))
+        .Picture(kAmountPicture, check.check_amount)
+        .End();
+    ShowLine(con, " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared");
+    if (YesNoKey(con) == 1) {
+      write_payroll_check_number(ledger, payroll_record, -check.check_number);
+      continue;
+    }
+    Out(con.printer)
+        .Text("Payroll Check Number ")
+        .Plain(check.check_number)
+        .Plain(check.day)
+        .Text(month_name(con, check.month))
+        .Picture(kPayrollLinePicture, check.check_amount)
+        .End();
+    r.payroll_not_cashed += check.check_amount;
+  }
+  Out(con.screen).Text("Payroll Checks Not Cashed ").Picture(kAmountPicture, r.payroll_not_cashed).End();
+
+  // Every record from the one that ended the walk counts, cleared or not.
+  for (long n = payroll_record; n <= count; ++n) {
+    r.payroll_after += read_payroll_check(ledger, n).check_amount;
+  }
+}
+
+void summary_line(PrintTarget& out, const char* label, double amount) {
+  Out(out).Text(label).Picture(kAmountPicture, amount).End();
+}
+
+// The twelve summary lines. The sums keep this bracketing so that the
+// figures come out to the last bit as the book's owner is used to.
+void show_summary(const ReconciliationState& r, PrintTarget& out) {
+  const double adjusted = (r.computer_balance + r.checks_not_cashed) + r.payroll_not_cashed;
+  const double difference =
+      ((r.computer_balance + r.checks_not_cashed) - r.statement_balance) + r.payroll_not_cashed;
+  const double current = ((((r.statement_balance - r.payroll_after) - r.payroll_not_cashed) -
+                           r.checks_not_cashed) -
+                          r.checks_after) +
+                         r.deposits_after;
+  summary_line(out, " Bank Balance on Computer Statement Date", r.computer_balance);
+  summary_line(out, " + Checks not cashed                    ", r.checks_not_cashed);
+  summary_line(out, " + Payroll Checks not cashed            ", r.payroll_not_cashed);
+  summary_line(out, " Adjusted Balance                       ", adjusted);
+  Out(out).Text(" ").End();
+  summary_line(out, " Bank Statement                         ", r.statement_balance);
+  summary_line(out, " Difference, Should be Zero             ", difference);
+  out.EndLine();
+  summary_line(out, " Deposits after statement date          ", r.deposits_after);
+  summary_line(out, " Checks withdrawn after statement date  ", r.checks_after);
+  summary_line(out, " Payroll Checks after statement date    ", r.payroll_after);
+  summary_line(out, " Current Balance if no difference       ", current);
+}
+
+}  // namespace
+
+void compare_bank_statement(Ledger& ledger) {
+  ReconciliationState r;
+  if (!set_up(ledger, r)) return;
+  checks_not_cleared(ledger, r);
+  totals_after_statement(ledger, r);
+  payroll_checks(ledger, r);
+  show_summary(r, ledger.con.screen);
+  ledger.con.printer.EndLine();
+  show_summary(r, ledger.con.printer);
+}
 
 }  // namespace tb

@@ -1,0 +1,455 @@
+#include "ledger/reconciliation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ledger/book_fixture.h"
+#include "tests/ledger/payck_fixture.h"
+
+namespace tb {
+namespace {
+
+using test::Pad;
+using test::PayrollCheck;
+using test::Session;
+using Lines = std::vector<std::string>;
+
+TransactionRecord Tx(int month, int day, std::string description, std::string payee, double amount,
+                     int bank_number, int check_number, double bank1, double bank2,
+                     std::string cleared = "N") {
+  TransactionRecord t;
+  t.month = month;
+  t.day = day;
+  t.description = std::move(description);
+  t.payee = std::move(payee);
+  t.amount = amount;
+  t.class_number = 1;
+  t.bank_number = bank_number;
+  t.check_number = check_number;
+  t.cleared = std::move(cleared);
+  t.bank1_balance = bank1;
+  t.bank2_balance = bank2;
+  return t;
+}
+
+// Two banks across a statement dated 28 February. Record 10 (bank 2, after
+// the date) stands before record 11 (bank 1, on the date), and record 13
+// is dated before the statement but lies after the first later record.
+std::vector<TransactionRecord> TwoBanks() {
+  return {
+      Tx(1, 5, "Opening deposit", "Bank", 1000, 1, 0, 1000, 0),           // 1
+      Tx(1, 10, "Rent", "Landlord", 200, 1, 101, 800, 0, "Y"),            // 2
+      Tx(1, 12, "Savings deposit", "", 500, 2, 0, 800, 500),              // 3
+      Tx(2, 3, "Paper", "Stationer", 150, 1, 102, 650, 500),              // 4
+      Tx(2, 5, "Insurance", "Insurer", 75, 2, 201, 650, 425),             // 5
+      Tx(2, 10, "Supplies", "Office Mart", 50, 1, 103, 600, 425),         // 6
+      Tx(2, 15, "Refund", "Shop", 30, 1, -7, 600, 425),                   // 7
+      Tx(2, 20, "Depreciation", "", 99, 0, 0, 600, 425),                  // 8
+      Tx(2, 28, "Takings", "", 300, 1, 0, 900, 425),                      // 9
+      Tx(3, 1, "Fees", "Savings bank", 40, 2, 202, 900, 385),             // 10
+      Tx(2, 28, "Stamps", "Post office", 5, 1, 106, 895, 385),            // 11
+      Tx(3, 2, "Phone", "Telco", 100, 1, 104, 795, 385),                  // 12
+      Tx(3, 3, "Takings", "", 250, 1, 0, 1045, 385),                      // 13
+      Tx(2, 25, "Late entry", "Grocer", 20, 1, 105, 1025, 385),           // 14
+      Tx(3, 4, "Interest", "", 60, 2, 0, 1025, 445),                      // 15
+  };
+}
+
+// The book's bytes, with record 4 as another program might have left it: a
+// class byte beyond the table and an amount using all 56 mantissa bits.
+std::string TwoBanksBytes() {
+  std::string bytes = test::EncodeBook(TwoBanks());
+  const size_t record4 = 3 * 80;
+  bytes[record4 + 58] = static_cast<char>(150);
+  bytes[record4 + 50] = static_cast<char>(bytes[record4 + 50] | 0x05);
+  return bytes;
+}
+
+struct Reconciliation {
+  Reconciliation(std::string_view keys, const std::string& transact, const std::string* payck = nullptr)
+      : s(keys) {
+    FillMonthNames(s.con);
+    test::FillTables(ledger.tables);
+    s.dir.Write("TRANSACT", transact);
+    if (payck) s.dir.Write("Payck", *payck);
+    result = s.Run([this](Console&) {
+      compare_bank_statement(ledger);
+      return 0;
+    });
+  }
+  Lines Printed() const { return test::Lines(s.Printed()); }
+  // The screen rows from the first summary row on, trimmed.
+  Lines ScreenSummary() const {
+    int first = test::RowStarting(s, " Bank Balance on Computer Statement Date");
+    Lines rows;
+    for (int row = first; first > 0 && row < first + 12 && row <= 25; ++row) rows.push_back(s.Row(row));
+    return rows;
+  }
+  Session s;
+  Ledger ledger{s.con};
+  int result = 0;
+};
+
+struct Figures {
+  const char* computer_balance;
+  const char* checks_not_cashed;
+  const char* payroll_not_cashed;
+  const char* adjusted;
+  const char* statement;
+  const char* difference;
+  const char* deposits_after;
+  const char* checks_after;
+  const char* payroll_after;
+  const char* current;
+};
+
+// The twelve summary lines; amounts are given as their 12 printed columns.
+Lines Summary(const Figures& f) {
+  auto line = [](const char* label, const char* amount) {
+    std::string text = std::string(label) + amount;
+    EXPECT_EQ(std::string(amount).size(), 12u) << amount;
+    return text;
+  };
+  return {
+      line(" Bank Balance on Computer Statement Date", f.computer_balance),
+      line(" + Checks not cashed                    ", f.checks_not_cashed),
+      line(" + Payroll Checks not cashed            ", f.payroll_not_cashed),
+      line(" Adjusted Balance                       ", f.adjusted),
+      " ",
+      line(" Bank Statement                         ", f.statement),
+      line(" Difference, Should be Zero             ", f.difference),
+      "",
+      line(" Deposits after statement date          ", f.deposits_after),
+      line(" Checks withdrawn after statement date  ", f.checks_after),
+      line(" Payroll Checks after statement date    ", f.payroll_after),
+      line(" Current Balance if no difference       ", f.current),
+  };
+}
+
+Lines Trimmed(Lines lines) {
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The last screen row that equals the text, or 0.
+int LastRowOf(const Session& s, std::string_view text) {
+  for (int row = 25; row >= 1; --row) {
+    if (s.Row(row) == text) return row;
+  }
+  return 0;
+}
+
+std::string ClearedFlags(const std::string& transact) {
+  std::string flags;
+  for (size_t at = 62; at < transact.size(); at += 80) flags += transact[at];
+  return flags;
+}
+
+// Drive A, 28 February, the balance, the bank, the printer key.
+std::string Dialogue(std::string_view balance, int bank) {
+  return "A2<ret>28<ret>" + std::string(balance) + "<ret>" + std::to_string(bank) + "<ret>x";
+}
+
+TEST(Reconciliation, BalancesBankOne) {
+  // Checks 102 (Y), 103 (N), -7 (N), 106 (N); payroll declined.
+  const std::string original = TwoBanksBytes();
+  Reconciliation r(Dialogue("980.00", 1) + "YNNNN", original);
+  ASSERT_EQ(r.result, 0);
+
+  const Lines summary = Summary({.computer_balance = "     $895.00",
+                                 .checks_not_cashed = "      $85.00",
+                                 .payroll_not_cashed = "       $0.00",
+                                 .adjusted = "     $980.00",
+                                 .statement = "     $980.00",
+                                 .difference = "       $0.00",
+                                 .deposits_after = "     $250.00",
+                                 .checks_after = "     $120.00",
+                                 .payroll_after = "       $0.00",
+                                 .current = "    $1025.00"});
+  EXPECT_EQ(r.Printed(),
+            Join({{"Checks Not Cleared:",
+                   " 103  10 Feb" + Pad("Supplies", 25) + Pad("Office Mart", 23) + "      $50.00",
+                   "-7  15 Feb" + Pad("Refund", 25) + Pad("Shop", 23) + "      $30.00",
+                   " Deposit last day of period. Is it on bank statement?      $300.00",
+                   " 106  28 Feb" + Pad("Stamps", 25) + Pad("Post office", 23) + "       $5.00",
+                   ""},
+                  summary}));
+  EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
+  EXPECT_EQ(r.s.Row(test::RowStarting(r.s, " Deposits after statement date ")),
+            " Deposits after statement date      $250.00");
+  EXPECT_EQ(r.s.Row(test::RowStarting(r.s, " Checks after statement date ")),
+            " Checks after statement date        $120.00");
+
+  // Only the cleared byte of record 4 changed; its odd class and amount
+  // bytes are as they were.
+  std::string expected = original;
+  expected[3 * 80 + 62] = 'Y';
+  EXPECT_EQ(r.s.dir.Read("TRANSACT"), expected);
+  EXPECT_EQ(ClearedFlags(r.s.dir.Read("TRANSACT")), "NYNYNNNNNNNNNNN");
+}
+
+TEST(Reconciliation, BalancesBankTwo) {
+  // Check 201 not cleared; the bank 1 records count nowhere.
+  const std::string original = TwoBanksBytes();
+  Reconciliation r(Dialogue("500", 2) + "NN", original);
+  ASSERT_EQ(r.result, 0);
+
+  const Lines summary = Summary({.computer_balance = "     $425.00",
+                                 .checks_not_cashed = "      $75.00",
+                                 .payroll_not_cashed = "       $0.00",
+                                 .adjusted = "     $500.00",
+                                 .statement = "     $500.00",
+                                 .difference = "       $0.00",
+                                 .deposits_after = "      $60.00",
+                                 .checks_after = "      $40.00",
+                                 .payroll_after = "       $0.00",
+                                 .current = "     $445.00"});
+  EXPECT_EQ(r.Printed(),
+            Join({{"Checks Not Cleared:", " 201  5 Feb" + Pad("Insurance", 25) + Pad("Insurer", 23) + "      $75.00",
+                   ""},
+                  summary}));
+  EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
+  EXPECT_EQ(r.s.dir.Read("TRANSACT"), original);
+}
+
+TEST(Reconciliation, ShowsEachOpenCheckWithItsQuestion) {
+  Reconciliation r(Dialogue("980", 1) + "Y", TwoBanksBytes());
+  ASSERT_EQ(r.result, -1);  // stopped at the second question
+  const char* question = " Has check cleared  Y/N  Y-Cleared  N-Not Cleared";
+  // The walk starts on a clear screen with the first open check.
+  EXPECT_EQ(r.s.Rows(1, 4), " 3 Feb " + Pad("Paper", 25) + Pad("Stationer", 23) + "     $150.00\n" + question +
+                                "\n 10 Feb " + Pad("Supplies", 25) + Pad("Office Mart", 23) + "      $50.00\n" +
+                                question);
+  EXPECT_EQ(r.s.Row(5), "");
+}
+
+TEST(Reconciliation, WholeDialogueOnScreen) {
+  Reconciliation r("A2<ret>28<ret>980<ret>1<ret>", TwoBanksBytes());
+  ASSERT_EQ(r.result, -1);  // waiting at the printer prompt
+  EXPECT_EQ(r.s.Rows(1, 11), " Do you want to compare your Bank Statement with your Bank Balance?\n"
+                             "\n"
+                             " You need your bank statement.\n"
+                             "\n"
+                             " First you need to enter all the Service Charges, Intrest Earned and\n"
+                             " Bounced checks the bank deducted from your account.\n"
+                             " Enter these as Transactions first.\n"
+                             "\n"
+                             " 1-January   2-February   3-March     4-April      5-May        6-June\n"
+                             " 7-July      8-August     9-September 10-October  11-November  12-December\n"
+                             " Enter the Month of the bank statement. Enter 0 to return.");
+  EXPECT_NE(r.s.Row(12).find('2'), std::string::npos);
+  EXPECT_EQ(r.s.Row(13), " Enter the number of the last day of the bank statement.");
+  EXPECT_NE(r.s.Row(14).find("28"), std::string::npos);
+  EXPECT_EQ(r.s.Row(15), " Enter the end of statement balance on your bank statement.");
+  EXPECT_NE(r.s.Row(16).find("980"), std::string::npos);
+  EXPECT_EQ(r.s.Rows(17, 18), "1-First National  2-Savings\n"
+                              "Enter the number of the bank account you are balancing.");
+  EXPECT_NE(r.s.Row(19).find('1'), std::string::npos);
+  EXPECT_EQ(r.s.Rows(20, 22), " Make sure your printer is on with paper ready\n"
+                              "         Press any key to start printing\n");
+  EXPECT_EQ(r.s.Printed(), "");
+}
+
+TEST(Reconciliation, RefusedAnswersReopenTheField) {
+  // Month 13, day 32 and bank 3 are refused; the month stays 2.
+  Reconciliation r("A13<ret>2<ret>32<ret>28<ret>980<ret>3<ret>0<ret>1<ret>xYNNNN", TwoBanksBytes());
+  ASSERT_EQ(r.result, 0);
+  Lines printed = r.Printed();
+  ASSERT_GE(printed.size(), 3u);
+  EXPECT_EQ(printed[1], " 103  10 Feb" + Pad("Supplies", 25) + Pad("Office Mart", 23) + "      $50.00");
+  EXPECT_EQ(printed.back(), " Current Balance if no difference           $1025.00");
+}
+
+TEST(Reconciliation, RefusedDayKeepsTheMonthOnScreen) {
+  Reconciliation r("A2<ret>32<ret>", TwoBanksBytes());
+  ASSERT_EQ(r.result, -1);
+  // The refused day gets a fresh field on the next row; nothing above moves.
+  EXPECT_EQ(r.s.Row(11), " Enter the Month of the bank statement. Enter 0 to return.");
+  EXPECT_NE(r.s.Row(12).find('2'), std::string::npos);
+  EXPECT_EQ(r.s.Row(13), " Enter the number of the last day of the bank statement.");
+  EXPECT_NE(r.s.Row(14).find("32"), std::string::npos);
+  EXPECT_EQ(r.s.Row(15).find_first_of("0123456789"), std::string::npos);
+  EXPECT_NE(r.s.Row(15), "");
+  EXPECT_EQ(r.s.Row(16), "");
+}
+
+TEST(Reconciliation, ZeroMonthOrDayLeavesWithoutOutput) {
+  for (const char* keys : {"A0<ret>", "A<ret>", "A2<ret>0<ret>", "A12<ret><ret>"}) {
+    const std::string original = TwoBanksBytes();
+    Reconciliation r(keys, original);
+    EXPECT_EQ(r.result, 0) << keys;
+    EXPECT_EQ(r.s.Printed(), "") << keys;
+    EXPECT_EQ(r.s.dir.Read("TRANSACT"), original) << keys;
+    EXPECT_EQ(test::RowStarting(r.s, " Make sure your printer"), 0) << keys;
+  }
+}
+
+TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
+  // The bank 2 record before the date ends nothing; record 4 is dated
+  // earlier but lies after the first later record.
+  Reconciliation r(Dialogue("0", 1) + "N",
+                   test::EncodeBook({Tx(1, 5, "Savings", "", 80, 2, 0, 0, 80),
+                                     Tx(3, 1, "Takings", "", 100, 1, 0, 100, 80),
+                                     Tx(3, 2, "Rent", "Landlord", 50, 1, 110, 50, 80),
+                                     Tx(1, 15, "Paper", "Stationer", 20, 1, 111, 30, 80)}));
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(test::RowStarting(r.s, " Has check cleared"), 0);
+  EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
+                               Summary({.computer_balance = "       $0.00",
+                                        .checks_not_cashed = "       $0.00",
+                                        .payroll_not_cashed = "       $0.00",
+                                        .adjusted = "       $0.00",
+                                        .statement = "       $0.00",
+                                        .difference = "       $0.00",
+                                        .deposits_after = "     $100.00",
+                                        .checks_after = "      $70.00",
+                                        .payroll_after = "       $0.00",
+                                        .current = "      $30.00"})}));
+}
+
+TEST(Reconciliation, EveryRecordOnOrBeforeTheStatement) {
+  Reconciliation r(Dialogue("-12.5", 2) + "N",
+                   test::EncodeBook({Tx(2, 1, "Takings", "", 100, 2, 0, 0, 100),
+                                     Tx(2, 28, "Fees", "Bank", 112.5, 2, 7, 0, -12.5, "Y")}));
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
+                               Summary({.computer_balance = "     -$12.50",
+                                        .checks_not_cashed = "       $0.00",
+                                        .payroll_not_cashed = "       $0.00",
+                                        .adjusted = "     -$12.50",
+                                        .statement = "     -$12.50",
+                                        .difference = "       $0.00",
+                                        .deposits_after = "       $0.00",
+                                        .checks_after = "       $0.00",
+                                        .payroll_after = "       $0.00",
+                                        .current = "     -$12.50"})}));
+}
+
+TEST(Reconciliation, SumsKeepTheirOrder) {
+  // At 1E17 a double cannot hold a further 1: line 7 is 0 only when the
+  // check is added to the computer balance before the statement is taken
+  // off (the other way round it would be 1).
+  Reconciliation r(Dialogue("100000000000000000", 1) + "NN",
+                   test::EncodeBook({Tx(2, 1, "Takings", "", 1e17, 1, 0, 1e17, 0),
+                                     Tx(2, 2, "Check", "Payee", 1, 1, 5, 1e17, 0)}));
+  ASSERT_EQ(r.result, 0);
+  Lines printed = r.Printed();
+  ASSERT_EQ(printed.size(), 15u);
+  EXPECT_EQ(printed[9], " Difference, Should be Zero                    $0.00");
+  EXPECT_EQ(printed[14], " Current Balance if no difference       %$100000000000000000.00");
+}
+
+// Payroll records dated against the 28 February statement.
+const std::vector<PayrollCheck> kPayroll{
+    {2, 5, 400, 501},     // 1 cleared now
+    {2, 10, 300, 502},    // 2 not cleared
+    {2, 12, 111, 0},      // 3 never shown
+    {2, 14, 222, -503},   // 4 cleared before, never shown
+    {2, 20, 250, 504},    // 5 cleared now
+    {3, 2, 100, 505},     // 6 ends the walk
+    {3, 5, 80, -506},     // 7 after, though cleared
+    {3, 6, 20, 0},        // 8 after, check number 0
+    {2, 1, 10, 507},      // 9 after, being beyond record 6
+};
+
+TEST(Reconciliation, PayrollChecksOnTheBalancedBank) {
+  const std::string payck = test::EncodePayck(kPayroll) + "partial";
+  const std::string transact = test::EncodeBook({Tx(2, 1, "Takings", "", 1000, 1, 0, 1000, 0)});
+  Reconciliation r(Dialogue("700", 1) + "YYN" + "Y", transact, &payck);
+  ASSERT_EQ(r.result, 0);
+
+  const Lines summary = Summary({.computer_balance = "    $1000.00",
+                                 .checks_not_cashed = "       $0.00",
+                                 .payroll_not_cashed = "     $300.00",
+                                 .adjusted = "    $1300.00",
+                                 .statement = "     $700.00",
+                                 .difference = "     $600.00",
+                                 .deposits_after = "       $0.00",
+                                 .checks_after = "       $0.00",
+                                 .payroll_after = "     $210.00",
+                                 .current = "     $190.00"});
+  EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", "Payroll Check Number  502  10 Feb    $300.00", ""},
+                               summary}));
+  EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
+  EXPECT_EQ(r.s.Row(test::RowStarting(r.s, "Payroll Checks Not Cashed")),
+            "Payroll Checks Not Cashed      $300.00");
+
+  // Only field 21 of the records answered Y has changed.
+  EXPECT_EQ(r.s.dir.Read("Payck"), test::WithCheckNumber(test::WithCheckNumber(payck, 1, -501), 5, -504));
+  EXPECT_EQ(r.s.dir.Read("TRANSACT"), transact);
+  // Payck stays open until the main menu closes all files.
+  ASSERT_TRUE(r.ledger.payck.has_value());
+  EXPECT_TRUE(r.ledger.payck->IsOpen());
+}
+
+TEST(Reconciliation, PayrollQuestionsOnScreen) {
+  const std::string payck = test::EncodePayck(kPayroll);
+  Reconciliation r(Dialogue("700", 1) + "YY", test::EncodeBook({}), &payck);
+  ASSERT_EQ(r.result, -1);  // at the second payroll question
+  const char* question = " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared";
+  EXPECT_EQ(r.s.Rows(1, 8), std::string(" Deposits after statement date        $0.00\n"
+                                        " Checks after statement date          $0.00\n"
+                                        "  Are payroll checks written on this bank account Y/N\n"
+                                        "  Put the payroll disk in the default disk drive then press Y else press N\n"
+                                        "Check Number  501  5 Feb     $400.00\n") +
+                                question + "\nCheck Number  502  10 Feb     $300.00\n" + question);
+  EXPECT_EQ(LastRowOf(r.s, question), 8);
+}
+
+TEST(Reconciliation, PayrollDeclinedOrEmpty) {
+  const std::string payck = test::EncodePayck(kPayroll);
+  const std::string empty;
+  struct Case {
+    const char* answer;
+    const std::string* file;
+  };
+  for (Case c : {Case{"N", &payck}, Case{"Y", &empty}}) {
+    Reconciliation r(Dialogue("5", 1) + c.answer, test::EncodeBook({Tx(2, 1, "Takings", "", 5, 1, 0, 5, 0)}),
+                     c.file);
+    ASSERT_EQ(r.result, 0) << c.answer;
+    EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
+                                 Summary({.computer_balance = "       $5.00",
+                                          .checks_not_cashed = "       $0.00",
+                                          .payroll_not_cashed = "       $0.00",
+                                          .adjusted = "       $5.00",
+                                          .statement = "       $5.00",
+                                          .difference = "       $0.00",
+                                          .deposits_after = "       $0.00",
+                                          .checks_after = "       $0.00",
+                                          .payroll_after = "       $0.00",
+                                          .current = "       $5.00"})}))
+        << c.answer;
+    EXPECT_EQ(r.s.dir.Read("Payck"), *c.file) << c.answer;
+  }
+}
+
+TEST(Reconciliation, PayrollMonthBytesOfAnyValue) {
+  // Month 0 lies before any statement and shows no name; month 200 lies
+  // after it and ends the walk.
+  const std::string payck = test::EncodePayck({{0, 99, 12, 601}, {200, 200, 30, 602}, {1, 1, 40, 603}});
+  Reconciliation r(Dialogue("0", 1) + "YN", test::EncodeBook({}), &payck);
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", "Payroll Check Number  601  99         $12.00", ""},
+                               Summary({.computer_balance = "       $0.00",
+                                        .checks_not_cashed = "       $0.00",
+                                        .payroll_not_cashed = "      $12.00",
+                                        .adjusted = "      $12.00",
+                                        .statement = "       $0.00",
+                                        .difference = "      $12.00",
+                                        .deposits_after = "       $0.00",
+                                        .checks_after = "       $0.00",
+                                        .payroll_after = "      $70.00",
+                                        .current = "     -$82.00"})}));
+  EXPECT_EQ(r.s.dir.Read("Payck"), payck);
+}
+
+}  // namespace
+}  // namespace tb
