@@ -1,0 +1,205 @@
+# Helpers for the tests that drive the built programs in a real terminal
+# (tmux, 80x25). A test sources this file, calls tb_setup, then:
+#
+#   tb_start "$dir" "$TB_BIN/ledger"    # run a program in its folder
+#   tb_expect "DO YOU WANT TO"           # wait for text, or fail
+#   tb_keys Enter; tb_keys -l "12.50"    # press keys (tmux key names / literal)
+#   tb_row 12                            # one row of the screen
+#   tb_wait_exit; tb_exit_status         # the program's exit status
+#
+# Every test has its own tmux server and temporary folder, removed at exit.
+# A failure prints the message and the screen, and exits 1.
+
+TB_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+TB_BUILD=${TALLYBOOK_BUILD:-$TB_SOURCE/build}
+TB_BIN=$TB_BUILD/bin
+# Seconds to wait for a screen; generous for the sanitizer build.
+TB_TIMEOUT=${TB_TIMEOUT:-15}
+
+tb_setup() {
+  TB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tbterm.XXXXXX")
+  TB_SOCKET=tbtest$$
+  trap tb_cleanup EXIT
+}
+
+tb_cleanup() {
+  tmux -L "$TB_SOCKET" kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$TB_SOCKET"
+  rm -rf "$TB_TMP"
+}
+
+tb_tmux() { tmux -L "$TB_SOCKET" "$@"; }
+
+tb_fail() {
+  echo "FAILED: $*" >&2
+  if tb_tmux has-session -t tb 2>/dev/null; then
+    echo "--- screen ---" >&2
+    tb_screen | cat -A | sed 's/\$$//' >&2
+    echo "--------------" >&2
+  fi
+  exit 1
+}
+
+# Stops when a program the test needs is not built.
+tb_require() {
+  local program
+  for program in "$@"; do
+    [ -x "$TB_BIN/$program" ] || tb_fail "$TB_BIN/$program is not built"
+  done
+}
+
+# A data folder for the ledger with the demo company's tables.
+tb_ledger_folder() {
+  local dir=$1
+  mkdir -p "$dir"
+  local name
+  for name in CLASS BANK SCREEN company; do
+    [ -f "$TB_SOURCE/demo/$name" ] && cp "$TB_SOURCE/demo/$name" "$dir/"
+  done
+  if [ -x "$TB_SOURCE/demo/make-contract" ] && [ -f "$TB_SOURCE/demo/contractors.txt" ]; then
+    "$TB_SOURCE/demo/make-contract" "$TB_SOURCE/demo/contractors.txt" "$dir/CONTRACT"
+  fi
+}
+
+# Starts a command in folder DIR in a fresh 80x25 terminal (TB_COLUMNS and
+# TB_ROWS change the size), ending any program started before. The terminal settings are recorded before it
+# starts and after it ends, with its exit status. TB_ENV may hold extra
+# VAR=value words for its environment.
+tb_start() {
+  local dir=$1
+  shift
+  tb_tmux kill-server 2>/dev/null
+  rm -f "$TB_TMP"/rc "$TB_TMP"/stty.before "$TB_TMP"/stty.after
+  local wrapper=$TB_TMP/wrapper.sh
+  {
+    echo "trap ':' INT"  # the wrapper outlives a Ctrl-C; the program does not inherit this
+    printf 'cd %q || exit 1\n' "$dir"
+    printf 'export TALLYBOOK_PRINTER=%q\n' "$dir/printer.txt"
+    printf 'export TALLYBOOK_DATE=%q\n' "${TB_DATE:-01-15-2024}"
+    local assignment
+    for assignment in ${TB_ENV:-}; do printf 'export %q\n' "$assignment"; done
+    printf 'stty -a >%q\n' "$TB_TMP/stty.before"
+    printf '%q ' "$@"
+    echo
+    echo 'status=$?'
+    printf 'stty -a >%q\n' "$TB_TMP/stty.after"
+    printf 'echo "$status" >%q.new && mv %q.new %q\n' "$TB_TMP/rc" "$TB_TMP/rc" "$TB_TMP/rc"
+    echo 'exec sleep 100000'
+  } >"$wrapper"
+  tb_tmux -f /dev/null new-session -d -s tb -x "${TB_COLUMNS:-80}" -y "${TB_ROWS:-25}" "bash $(printf %q "$wrapper")" ||
+    tb_fail "cannot start tmux"
+}
+
+# Gives the terminal a new size, as a user dragging the window does.
+tb_resize() { tb_tmux resize-window -t tb -x "$1" -y "$2"; }
+
+# The whole screen, one line per row, trailing blanks cut.
+tb_screen() { tb_tmux capture-pane -p -t tb; }
+
+# Row N of the screen (1-25).
+tb_row() { tb_screen | sed -n "${1}p"; }
+
+# The cursor: "shown ROW COLUMN" or "hidden ROW COLUMN", counted from 1.
+tb_cursor() {
+  tb_tmux display -p -t tb '#{cursor_flag} #{cursor_y} #{cursor_x}' |
+    awk '{ printf "%s %d %d\n", ($1 == 1 ? "shown" : "hidden"), $2 + 1, $3 + 1 }'
+}
+
+# Waits until the cursor is as given ("shown 12 1"), or fails.
+tb_expect_cursor() {
+  local tries=$((TB_TIMEOUT * 10))
+  while ((tries-- > 0)); do
+    [ "$(tb_cursor)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  tb_fail "cursor: expected [$1], got [$(tb_cursor)]"
+}
+
+# Presses keys: tmux key names (Enter, Escape, Left, C-s...) or, after -l,
+# literal text.
+tb_keys() { tb_tmux send-keys -t tb "$@"; }
+
+# Waits until TEXT is on the screen; false after TIMEOUT seconds.
+tb_wait_for() {
+  local text=$1 timeout=${2:-$TB_TIMEOUT}
+  local tries=$((timeout * 10))
+  while ((tries-- > 0)); do
+    tb_screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until TEXT is gone from the screen; false after TIMEOUT seconds.
+tb_wait_gone() {
+  local text=$1 timeout=${2:-$TB_TIMEOUT}
+  local tries=$((timeout * 10))
+  while ((tries-- > 0)); do
+    tb_screen | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+tb_expect() { tb_wait_for "$1" "${2:-$TB_TIMEOUT}" || tb_fail "\"$1\" did not appear"; }
+
+# Waits for TARGET, answering the screens met on the way: each TEXT KEY pair
+# presses KEY when TEXT shows, then waits for TEXT to go.
+#   tb_reach "DO YOU WANT TO" "press any key" Space "Is the Date Correct?" y
+tb_reach() {
+  local target=$1
+  shift
+  local tries=$((TB_TIMEOUT * 10)) screen i
+  while ((tries-- > 0)); do
+    screen=$(tb_screen)
+    if grep -qF -- "$target" <<<"$screen"; then return 0; fi
+    for ((i = 1; i < $#; i += 2)); do
+      local text=${!i} next=$((i + 1))
+      if grep -qF -- "$text" <<<"$screen"; then
+        tb_keys "${!next}"
+        tb_wait_gone "$text" || tb_fail "\"$text\" stayed after pressing ${!next}"
+        tries=$((TB_TIMEOUT * 10))
+        continue 2
+      fi
+    done
+    sleep 0.1
+  done
+  tb_fail "\"$target\" did not appear"
+}
+
+# The ledger from its start to the main menu: banner, date question.
+tb_ledger_to_menu() {
+  tb_reach "DO YOU WANT TO" "press any key" Space "Is the Date Correct?" y
+}
+
+# The pid of the program the wrapper runs, empty once it has ended.
+tb_program_pid() {
+  local wrapper
+  wrapper=$(tb_tmux display -p -t tb '#{pane_pid}')
+  [ -f "$TB_TMP/rc" ] && return 0
+  ps -o pid= --ppid "$wrapper" | tr -d ' ' | head -n 1
+}
+
+# Waits until the program has ended (its exit status is recorded).
+tb_wait_exit() {
+  local tries=$((${1:-$TB_TIMEOUT} * 10))
+  while ((tries-- > 0)); do
+    [ -f "$TB_TMP/rc" ] && return 0
+    sleep 0.1
+  done
+  tb_fail "the program did not end"
+}
+
+tb_exit_status() { cat "$TB_TMP/rc"; }
+
+# Fails unless the terminal settings after the program are those before it.
+tb_expect_settings_restored() {
+  [ -s "$TB_TMP/stty.before" ] && [ -s "$TB_TMP/stty.after" ] || tb_fail "terminal settings were not recorded"
+  if ! diff "$TB_TMP/stty.before" "$TB_TMP/stty.after" >&2; then
+    tb_fail "terminal settings not restored"
+  fi
+}
+
+tb_expect_equal() {
+  [ "$1" = "$2" ] || tb_fail "${3:-value}: expected [$2], got [$1]"
+}
