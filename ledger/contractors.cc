@@ -1,7 +1,145 @@
 #include "ledger/contractors.h"
 
-namespace tb {
+#include <array>
+#include <string>
 
-void contractor_menu(Ledger&) {}
+#include "console/field_editor.h"
+#include "console/print_target.h"
+#include "console/readers.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kTotalPicture = "$$#######.##";
+constexpr const char* kFormPicture = "$$######.##";
+
+// Form columns: the left block, the contractor's number, the amount.
+constexpr int kFormLeft = 4;
+constexpr int kFormIdColumn = 23;
+constexpr int kFormAmountColumn = 39;
+
+void draw_contractor_menu(Console& con) {
+  con.screen.ClearScreen();
+  ShowLine(con, " Contractor Sub Menu ");
+  ShowLine(con, "");
+  ShowLine(con, "  0 - Return");
+  ShowLine(con, "  A - Total payments to each contractor ");
+  ShowLine(con, "  B - Print 1099 Tax Forms ");
+}
+
+// Opens CONTRACT beside the book as the ledger's contractor file.
+RecordFile& open_contracts(Ledger& ledger, int& contractor_count) {
+  ledger.contract.reset();
+  ledger.contract = open_contractor_file(ledger.con, contractor_count);
+  return *ledger.contract;
+}
+
+// Function A: sums every transaction of the book by contractor and stores
+// each sum as the contractor's total_paid.
+void total_contractor_payments(Ledger& ledger) {
+  Console& con = ledger.con;
+  Book& book = ledger.book;
+  open_transaction_file(con, book);
+
+  // Index 0 collects the transactions that name no contractor.
+  std::array<double, kMaxContractors + 1> contractor_totals{};
+  for (long n = 1; n <= book.max_record; ++n) {
+    read_transaction(book, n);
+    const TransactionRecord& t = book.current_transaction;
+    if (t.contractor_number >= 0 && t.contractor_number <= kMaxContractors) {
+      contractor_totals[static_cast<size_t>(t.contractor_number)] += t.amount;
+    }
+  }
+
+  int contractor_count = 0;
+  RecordFile& file = open_contracts(ledger, contractor_count);
+  for (long i = 1; i <= contractor_count; ++i) {
+    // No transaction can name a contractor above the table's 100.
+    const double total = i <= kMaxContractors ? contractor_totals[static_cast<size_t>(i)] : 0;
+    Record& record = file.Read(i);
+    Out(con.screen).Text(record.GetText(contractor_layout::name)).Zone().Picture(kTotalPicture, total).End();
+    // Only total_paid changes; the rest of the record is written back as read.
+    record.SetDouble(contractor_layout::total_paid, total);
+    file.Write(i);
+  }
+  ShowLine(con, " Press any key to continue ");
+  WaitAnyKey(con);
+}
+
+void print_blank_lines(Printer& printer, int count) {
+  for (int i = 0; i < count; ++i) printer.EndLine();
+}
+
+// The 22 lines of one contractor's form, with the total_paid last stored.
+void print_1099_form(Ledger& ledger, const CompanyInfo& company, long number) {
+  namespace f = contractor_layout;
+  const Record& record = ledger.contract->Read(number);
+  const std::string name = record.GetText(f::name);
+  const std::string street = record.GetText(f::street);
+  const std::string city_state_zip = record.GetText(f::city_state_zip);
+  const std::string id_number = record.GetText(f::id_number);
+  const double total_paid = record.GetDouble(f::total_paid);
+
+  Printer& printer = ledger.con.printer;
+  print_blank_lines(printer, 5);
+  Out(printer).Tab(kFormLeft).Text(company.company_name).End();
+  Out(printer).Tab(kFormLeft).Text(company.company_street).End();
+  Out(printer).Tab(kFormLeft).Text(company.company_city_state_zip).End();
+  print_blank_lines(printer, 2);
+  Out(printer).Tab(kFormLeft).Text(company.company_id_number).Tab(kFormIdColumn).Text(id_number).End();
+  print_blank_lines(printer, 1);
+  Out(printer).Tab(kFormLeft).Text(name).End();
+  print_blank_lines(printer, 2);
+  Out(printer).Tab(kFormLeft).Text(street).Tab(kFormAmountColumn).Picture(kFormPicture, total_paid).End();
+  print_blank_lines(printer, 1);
+  Out(printer).Tab(kFormLeft).Text(city_state_zip).End();
+  print_blank_lines(printer, 4);
+}
+
+// Function B: one contractor's form, or all of them, until 0 is chosen.
+void print_1099_forms(Ledger& ledger) {
+  Console& con = ledger.con;
+  const CompanyInfo company = load_company_info(con);
+  int contractor_count = 0;
+  open_contracts(ledger, contractor_count);
+
+  for (;;) {
+    con.screen.ClearScreen();
+    ShowLine(con, " Print 1099 Forms  Make Sure Your Printer is ready with the forms in place.");
+    ShowLine(con, "");
+    list_contractors(ledger.tables, con.screen);
+    ShowLine(con, " Enter the number of the Contractor do you want to print  0-Exit  -1 All");
+    double chosen = 0;
+    for (;;) {
+      chosen = InputField(con, 8);
+      if (chosen >= -1 && chosen <= static_cast<double>(contractor_count)) break;
+    }
+    if (chosen == 0) return;
+    if (chosen > 0) {
+      print_1099_form(ledger, company, static_cast<long>(chosen));
+      continue;
+    }
+    for (long i = 1; i <= contractor_count; ++i) {
+      print_1099_form(ledger, company, i);
+      // A key pressed meanwhile is taken once the form is finished.
+      if (!con.PollKey()) continue;
+      ShowLine(con, " A - Continue Printing  0 - Stop Printing ");
+      if (MenuKeyInRange(con, 0, 1) == 0) break;
+    }
+  }
+}
+
+}  // namespace
+
+void contractor_menu(Ledger& ledger) {
+  Console& con = ledger.con;
+  draw_contractor_menu(con);
+  // Every path ends in the main menu, which closes the files.
+  switch (MenuKeyInRange(con, 0, 2)) {
+    case 1: total_contractor_payments(ledger); break;
+    case 2: print_1099_forms(ledger); break;
+    default: break;
+  }
+}
 
 }  // namespace tb
