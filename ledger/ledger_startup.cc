@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kBanner{
     "                  TALLYBOOK-PRO  MAIN PROGRAM ",
-    "                  (c) TALLYBOOK-PRO developers",
+    "                  (C) TallyBook Software.  All rights reserved.",
     "",
     "       Make sure the program disk is in the default disk drive ",
     "",

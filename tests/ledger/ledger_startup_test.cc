@@ -17,7 +17,7 @@ using test::Session;
 
 const char* const kBanner =
     "                  TALLYBOOK-PRO  MAIN PROGRAM\n"
-    "                  (c) TALLYBOOK-PRO developers\n"
+    "                  (C) TallyBook Software.  All rights reserved.\n"
     "\n"
     "       Make sure the program disk is in the default disk drive\n"
     "\n"
