@@ -96,7 +96,9 @@ constexpr std::array<std::string_view, 40> kSourceFiles{
     "readers.cc",                // 28
     "error_report.cc",           // 29
     "console.cc",                // 30
-    "", "", "", "", "", "", "", "", "",
+    "book_files.cc",             // 31
+    "transact_book.cc",          // 32
+    "", "", "", "", "", "", "",
 };
 
 std::string_view BaseName(std::string_view path) {

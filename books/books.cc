@@ -1,0 +1,234 @@
+#include "books/books.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "books/book_files.h"
+#include "books/check.h"
+#include "books/dump.h"
+#include "books/export.h"
+#include "console/command_line.h"
+#include "console/date_entry.h"
+#include "console/failure.h"
+
+namespace tb {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n"
+    "       tallybook [--dir DIR] check [--drive A|B|C]\n"
+    "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
+    "       tallybook --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "Reads the TALLYBOOK-PRO data files of DIR (default: the current directory);\n"
+    "never changes them.\n"
+    "\n"
+    "Commands:\n"
+    "  export  the ledger's book TRANSACT as an hledger journal on standard output:\n"
+    "          one transaction per record, accounts named from BANK and CLASS, and a\n"
+    "          balance assertion on every posting to bank 1 or 2, so that\n"
+    "          `hledger -f FILE check` verifies every stored balance. The book keeps\n"
+    "          month and day only: --year gives the year (default: this year).\n"
+    "  check   recomputes the running balances of banks 1 and 2 from the first\n"
+    "          record and lists every record whose stored balance differs, or that\n"
+    "          cannot be read soundly; exit status 0 when the book is consistent,\n"
+    "          1 when it is not.\n"
+    "  dump    a record file as CSV with a header row, one line per record. KIND is\n"
+    "          the file's layout, by default taken from its name: TRANSACT,\n"
+    "          CONTRACT, CARLOG, Payck, trans, dbcr, INVENT, accounts or arap.\n"
+    "          FILE is a data file name in DIR (\"B:TRANSACT\" for drive B), or a\n"
+    "          path when it holds a slash.\n"
+    "\n"
+    "Options:\n"
+    "  --dir DIR        the data directory\n"
+    "  --drive A|B|C    the drive TRANSACT is on (default A, the data directory)\n"
+    "  --year YYYY      the year of the exported book\n"
+    "  --as KIND        the layout of the dumped file\n"
+    "\n"
+    "Drives B and C are the directories TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C,\n"
+    "by default DIR/B and DIR/C.\n"
+    "Exit status: 0 success, 1 the books or a file are not sound, 2 usage error.\n";
+
+struct Options {
+  std::string dir = ".";
+  std::string command;
+  std::optional<std::string> year;
+  std::optional<std::string> drive;
+  std::optional<std::string> kind;
+  std::optional<std::string> file;
+  bool help = false;
+  bool version = false;
+};
+
+int UsageError(std::ostream& err, const std::string& message) {
+  err << "tallybook: " << message << '\n' << kUsage << "Try 'tallybook --help' for more information.\n";
+  return 2;
+}
+
+// Parses the arguments; a usage error message when they are wrong.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
+    if (arg.starts_with("--")) {
+      std::string value;
+      bool has_value = false;
+      if (const auto equals = arg.find('='); equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+        arg.resize(equals);
+        has_value = true;
+      }
+      std::optional<std::string>* target = nullptr;
+      std::string* plain_target = nullptr;
+      if (arg == "--dir") {
+        plain_target = &options.dir;
+      } else if (arg == "--year") {
+        target = &options.year;
+      } else if (arg == "--drive") {
+        target = &options.drive;
+      } else if (arg == "--as") {
+        target = &options.kind;
+      } else {
+        return "unknown option '" + arg + "'";
+      }
+      if (!has_value) {
+        if (i + 1 >= args.size()) return "option '" + arg + "' needs a value";
+        value = args[++i];
+      }
+      if (value.empty()) return "option '" + arg + "' needs a value";
+      if (plain_target != nullptr) *plain_target = value;
+      if (target != nullptr) *target = value;
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') return "unknown option '" + arg + "'";
+    if (options.command.empty()) {
+      options.command = arg;
+    } else if (options.command == "dump" && !options.file) {
+      options.file = arg;
+    } else {
+      return "unexpected argument '" + arg + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+// The year of the system date (MM-DD-YYYY).
+int SystemYear() {
+  const std::string date = ReadSystemDate();
+  return date.size() >= 10 ? std::atoi(date.c_str() + 6) : 0;
+}
+
+std::optional<int> ParseYear(const std::string& text) {
+  int year = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), year);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || year < 1 || year > 9999) {
+    return std::nullopt;
+  }
+  return year;
+}
+
+std::optional<std::string> TransactName(const std::optional<std::string>& drive) {
+  if (!drive || *drive == "A" || *drive == "a") return "TRANSACT";
+  if (*drive == "B" || *drive == "b") return "B:TRANSACT";
+  if (*drive == "C" || *drive == "c") return "C:TRANSACT";
+  return std::nullopt;
+}
+
+std::string KindNames() {
+  std::string names;
+  for (const books::FileKind& kind : books::FileKinds()) names += (names.empty() ? "" : ", ") + std::string(kind.name);
+  return names;
+}
+
+int Run(const Options& options, books::BooksRun& run) {
+  const std::string& command = options.command;
+  if (command != "export" && command != "check" && command != "dump") {
+    return UsageError(run.err, "unknown command '" + command + "'");
+  }
+  if (options.year && command != "export") return UsageError(run.err, "--year is an option of export");
+  if (options.drive && command == "dump") return UsageError(run.err, "--drive is an option of export and check");
+  if (options.kind && command != "dump") return UsageError(run.err, "--as is an option of dump");
+
+  if (command == "dump") {
+    if (!options.file) return UsageError(run.err, "dump needs a FILE");
+    const books::FileKind* kind = books::FindFileKind(options.kind ? *options.kind : *options.file);
+    if (kind == nullptr && options.kind) {
+      return UsageError(run.err, "unknown kind '" + *options.kind + "' (one of " + KindNames() + ")");
+    }
+    if (kind == nullptr) {
+      return UsageError(run.err, "'" + *options.file + "' is not one of the record files (" + KindNames() +
+                                     "); give its kind with --as KIND");
+    }
+    return books::dump_file(run, *options.file, *kind);
+  }
+
+  const std::optional<std::string> transact = TransactName(options.drive);
+  if (!transact) return UsageError(run.err, "--drive takes A, B or C");
+  if (command == "check") return books::check_book(run, *transact);
+
+  int year = 0;
+  if (options.year) {
+    const std::optional<int> given = ParseYear(*options.year);
+    if (!given) return UsageError(run.err, "--year takes a year from 1 to 9999");
+    year = *given;
+  } else {
+    year = SystemYear();
+    if (year < 1 || year > 9999) {
+      run.err << "tallybook: the system date has no usable year; give one with --year\n";
+      return 2;
+    }
+  }
+  return books::export_journal(run, *transact, year);
+}
+
+}  // namespace
+
+int run_books(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  if (const auto problem = Parse(args, options)) return UsageError(err, *problem);
+  if (options.help) {
+    out << kUsage << kHelp;
+    return out.flush() ? 0 : 1;
+  }
+  if (options.version) {
+    out << "tallybook (TALLYBOOK-PRO) " << kTallybookVersion << '\n';
+    return out.flush() ? 0 : 1;
+  }
+  if (options.command.empty()) return UsageError(err, "no command given");
+
+  books::BooksRun run{books::SettingsForBooks(options.dir), out, err, {}};
+  int status = 0;
+  try {
+    struct stat info {};
+    if (::stat(options.dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound);
+    status = Run(options, run);
+  } catch (const Failure& failure) {
+    // A separate program: no error report here, a message and status 1.
+    out.flush();
+    std::string message = books::Trimmed(ErrorMessage(failure.code));
+    if (message.empty()) message = "ERROR";
+    err << "tallybook: " << (run.file.empty() ? options.dir : run.file) << ": " << message << " (code "
+        << failure.code << ")\n";
+    return 1;
+  }
+  if (!out.flush()) {
+    err << "tallybook: cannot write the output\n";
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace tb

@@ -1,0 +1,12 @@
+// The books tool on the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "books/books.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return tb::run_books(args, std::cout, std::cerr);
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "tests/books/books_fixture.h"
+
+namespace tb::test {
+namespace {
+
+TEST(BooksCheck, ConsistentBook) {
+  DemoBooks books;
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "TRANSACT: 16 records\nconsistent: every stored balance agrees\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(BooksCheck, EmptyBookIsConsistent) {
+  DemoBooks books(std::vector<TransactionRecord>{});
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "TRANSACT: 0 records\nconsistent: every stored balance agrees\n");
+}
+
+TEST(BooksCheck, ACentChangedInOneStoredBalanceNamesThatRecord) {
+  struct Case {
+    size_t index;
+    bool bank2;
+    const char* line;
+  };
+  const Case cases[] = {
+      {8, false, "record 9: bank 1 balance expected 3804.75, stored 3804.76\n"},
+      // A check on bank 1 still carries bank 2's balance.
+      {8, true, "record 9: bank 2 balance expected 1393.17, stored 1393.18\n"},
+      {15, false, "record 16: bank 1 balance expected 2357.32, stored 2357.33\n"},
+      {5, true, "record 6: bank 2 balance expected 2000.00, stored 2000.01\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TransactionRecord> book = DemoBook();
+    (c.bank2 ? book[c.index].bank2_balance : book[c.index].bank1_balance) += 0.01;
+    DemoBooks books(book);
+    const BooksResult r = books.Run({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, std::string("TRANSACT: 16 records\n") + c.line +
+                         "not consistent: 1 record has a stored balance that differs\n");
+  }
+}
+
+TEST(BooksCheck, AChangedAmountShowsInEveryLaterBalanceOfItsBank) {
+  std::vector<TransactionRecord> book = DemoBook();
+  book[13].bank_number = 1;  // record 14, the petty cash check, now on bank 1
+  DemoBooks books(book);
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "TRANSACT: 16 records\n"
+            "record 14: bank 1 balance expected 3504.75, stored 3544.75\n"
+            "record 15: bank 1 balance expected 2504.75, stored 2544.75\n"
+            "record 16: bank 1 balance expected 2317.32, stored 2357.32\n"
+            "not consistent: 3 records have a stored balance that differs\n");
+}
+
+TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
+  std::vector<TransactionRecord> book = DemoBook();
+  book[2].month = 0;   // record 3
+  book[3].day = 32;    // record 4
+  book[4].month = 13;  // record 5
+  book[6].amount = -2e12;
+  book[7].bank2_balance = 5e13;
+  DemoBooks books(book);
+  books.dir.Write("TRANSACT", EncodeTransactions(book) + "partial");
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 1);
+  // Record 7's amount cannot be carried (nor its balances compared), so the
+  // later records of bank 2 differ by it; record 8's unreadable balance is
+  // not compared either.
+  EXPECT_EQ(r.out,
+            "TRANSACT: 16 records\n"
+            "record 3: month 0 out of range\n"
+            "record 4: day 32 out of range\n"
+            "record 5: month 13 out of range\n"
+            "record 7: amount out of range\n"
+            "record 8: bank 2 balance out of range\n"
+            "record 9: bank 2 balance expected 2003.17, stored 1393.17\n"
+            "record 10: bank 2 balance expected 2003.17, stored 1393.17\n"
+            "record 11: bank 2 balance expected 2503.17, stored 1893.17\n"
+            "record 12: bank 2 balance expected 2503.17, stored 1893.17\n"
+            "record 13: bank 2 balance expected 2503.17, stored 1893.17\n"
+            "record 14: bank 2 balance expected 2503.17, stored 1893.17\n"
+            "record 15: bank 2 balance expected 2503.17, stored 1893.17\n"
+            "record 16: bank 2 balance expected 2503.17, stored 1893.17\n"
+            "after record 16: a partial record of 7 bytes\n"
+            "not consistent: 8 records have a stored balance that differs, 6 records cannot be read soundly\n");
+}
+
+TEST(BooksCheck, TheLastRecordNotInUseIsNotCounted) {
+  std::vector<TransactionRecord> book = DemoBook();
+  book.push_back(TransactionRecord{});
+  DemoBooks books(book);
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "TRANSACT: 16 records\n"
+            "record 17: not in use (month 0), not counted\n"
+            "consistent: every stored balance agrees\n");
+}
+
+TEST(BooksCheck, BalancesCarriedIntoTheFirstRecordAreItsOpeningBalances) {
+  DemoBooks books({Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250),
+                   Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)});
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "TRANSACT: 2 records\n"
+            "opening balances before record 1: bank 1 1000.00, bank 2 250.00\n"
+            "consistent: every stored balance agrees\n");
+}
+
+TEST(BooksCheck, DoesNotNeedTheReferenceFilesNorCreateAnything) {
+  TempDir dir;
+  dir.Write("TRANSACT", EncodeTransactions(DemoBook()));
+  ASSERT_EQ(::chmod(dir.File("TRANSACT").c_str(), 0444), 0);
+  const BooksResult r = RunBooks({"--dir", dir.path(), "check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(dir.Exists("CONTRACT"));
+  EXPECT_FALSE(dir.Exists("printer.txt"));
+}
+
+TEST(BooksCheck, MissingBookIsAFailure) {
+  TempDir dir;
+  const BooksResult r = RunBooks({"--dir", dir.path(), "check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tallybook: TRANSACT: FILE NOT FOUND (code 53)\n");
+  EXPECT_FALSE(dir.Exists("TRANSACT"));
+}
+
+TEST(BooksCheck, DriveDirectoriesFollowTheEnvironment) {
+  DemoBooks books;
+  TempDir drive;
+  drive.Write("TRANSACT", EncodeTransactions({Entry(1, 1, "x", "", 5, 1, 2, 0, 0, 5)}));
+  ::setenv("TALLYBOOK_DRIVE_C", drive.path().c_str(), 1);
+  const BooksResult r = books.Run({"check", "--drive", "C"});
+  ::unsetenv("TALLYBOOK_DRIVE_C");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "C:TRANSACT: 1 record\nconsistent: every stored balance agrees\n");
+}
+
+TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
+  std::vector<TransactionRecord> book(100, Entry(1, 1, "Huge", "", 9.9e11, 1, 1, 0, 0, 0));
+  DemoBooks books(book);
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("\nrecord 10: bank 1 balance expected 8910000000000.00, stored 0.00\n"
+                       "record 11: bank 1 running balance out of range; not compared from here on\n"),
+            std::string::npos);
+  EXPECT_EQ(r.out.find("record 12:"), std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("not consistent: 9 records have a stored balance that differs, "
+                              "1 record cannot be read soundly\n"))
+      << r.out.substr(r.out.size() - 200);
+}
+
+// Every cut of a book, and a book of noise cut everywhere, is read or
+// refused cleanly.
+TEST(BooksCheck, CutAndNoisyBooksNeverBreakTheTool) {
+  const std::string whole = EncodeTransactions(DemoBook());
+  std::string noise(whole.size(), '\0');
+  uint32_t state = 12345;
+  for (char& c : noise) {
+    state = state * 1103515245 + 12345;
+    c = static_cast<char>(state >> 23);
+  }
+  DemoBooks books;
+  for (const std::string* source : {&whole, static_cast<const std::string*>(&noise)}) {
+    for (size_t length = 0; length <= source->size(); ++length) {
+      books.dir.Write("TRANSACT", source->substr(0, length));
+      const BooksResult check = books.Run({"check"});
+      const BooksResult journal = books.Run({"export", "--year", "2024"});
+      EXPECT_EQ(check.status == 0, check.out.ends_with("consistent: every stored balance agrees\n")) << length;
+      EXPECT_TRUE(journal.status == 0 || journal.status == 1) << length;
+      if (source == &whole) {
+        EXPECT_EQ(check.status, length % 80 == 0 ? 0 : 1) << length;
+        EXPECT_EQ(journal.status, length % 80 == 0 ? 0 : 1) << length;
+      } else {
+        EXPECT_TRUE(check.status == 0 || check.status == 1) << length;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tb::test
