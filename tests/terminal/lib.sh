@@ -86,8 +86,13 @@ tb_start() {
     printf 'echo "$status" >%q.new && mv %q.new %q\n' "$TB_TMP/rc" "$TB_TMP/rc" "$TB_TMP/rc"
     echo 'exec sleep 100000'
   } >"$wrapper"
-  tb_tmux -f /dev/null new-session -d -s tb -x "${TB_COLUMNS:-80}" -y "${TB_ROWS:-25}" "bash $(printf %q "$wrapper")" ||
-    tb_fail "cannot start tmux"
+  # A server still ending from the kill above can turn the first try away.
+  local tries=5
+  until tb_tmux -f /dev/null new-session -d -s tb -x "${TB_COLUMNS:-80}" -y "${TB_ROWS:-25}" "bash $(printf %q "$wrapper")" 2>/dev/null ||
+    tb_tmux has-session -t tb 2>/dev/null; do
+    ((--tries > 0)) || tb_fail "cannot start tmux"
+    sleep 0.2
+  done
 }
 
 # Gives the terminal a new size, as a user dragging the window does.
@@ -202,4 +207,85 @@ tb_expect_settings_restored() {
 
 tb_expect_equal() {
   [ "$1" = "$2" ] || tb_fail "${3:-value}: expected [$2], got [$1]"
+}
+
+# --- Whole flows: answering screens, the printer and the record files ---
+
+# Waits for TEXT, then presses KEYs (tmux key names). A reader that drops
+# keys typed ahead is answered only once its prompt shows, and the screen
+# reaches the terminal only when the program waits for a key.
+tb_at() {
+  local text=$1
+  shift
+  tb_expect "$text"
+  [ $# -eq 0 ] || tb_keys "$@"
+}
+
+# Types TEXT literally (a leading minus included), then Enter.
+tb_type() {
+  [ -z "$1" ] || tb_keys -l -- "$1"
+  tb_keys Enter
+}
+
+# Waits for PROMPT, then types VALUE and Enter.
+tb_answer() {
+  tb_expect "$1"
+  tb_type "$2"
+}
+
+# Waits until row N reads TEXT (trailing blanks cut), or fails.
+tb_expect_row() {
+  local row=$1 text=$2 tries=$((TB_TIMEOUT * 10))
+  while ((tries-- > 0)); do
+    [ "$(tb_row "$row")" = "$text" ] && return 0
+    sleep 0.1
+  done
+  tb_fail "row $row: expected [$text], got [$(tb_row "$row")]"
+}
+
+# Fails, showing the difference, unless ACTUAL is EXPECTED (texts of lines).
+tb_expect_text() {
+  local what=$1 actual=$2 expected=$3
+  [ "$actual" = "$expected" ] && return 0
+  echo "--- $what: expected (<) and got (>) ---" >&2
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") | sed -n '2,$p' | cat -A | sed 's/\$$//' >&2
+  tb_fail "$what differs"
+}
+
+# The printer file FILE from now on: tb_mark FILE, then tb_printed FILE
+# gives what was printed since.
+tb_mark() { TB_MARK=$(stat -c %s "$1" 2>/dev/null || echo 0); }
+tb_printed() { [ -f "$1" ] && tail -c +$((${TB_MARK:-0} + 1)) "$1"; }
+
+# Record files shown one record a line (tests/terminal/records.py).
+tb_records() { python3 "$TB_SOURCE/tests/terminal/records.py" show "$@"; }
+
+# Fails unless record file FILE of KIND (transact, contract, carlog, payck)
+# holds whole records that read as EXPECTED.
+tb_expect_records() {
+  local kind=$1 file=$2 expected=$3
+  [ -f "$file" ] || tb_fail "$file is missing"
+  python3 "$TB_SOURCE/tests/terminal/records.py" length-ok "$kind" "$file" ||
+    tb_fail "$file ($(stat -c %s "$file") bytes) holds a partial $kind record"
+  tb_expect_text "$(basename "$file")" "$(tb_records "$kind" "$file")" "$expected"
+}
+
+# Waits until FILE exists and is larger than SIZE bytes, or fails.
+tb_wait_file_larger() {
+  local file=$1 size=$2 tries=$((TB_TIMEOUT * 10))
+  while ((tries-- > 0)); do
+    [ "$(stat -c %s "$file" 2>/dev/null || echo -1)" -gt "$size" ] && return 0
+    sleep 0.1
+  done
+  tb_fail "$file did not grow past $size bytes"
+}
+
+# Waits until LINES lines have been printed to FILE since tb_mark, or fails.
+tb_wait_printed() {
+  local file=$1 lines=$2 tries=$((TB_TIMEOUT * 10))
+  while ((tries-- > 0)); do
+    [ "$(tb_printed "$file" | wc -l)" -ge "$lines" ] && return 0
+    sleep 0.1
+  done
+  tb_fail "$lines lines were not printed to $file (got $(tb_printed "$file" | wc -l))"
 }
