@@ -38,6 +38,8 @@ void load_suite_data(LauncherSession& session) {
   ShowLine(con, "           All files must be in the default disk drive.");
   ShowLine(con, "");
   ShowLine(con, "                   Reading Data,  Please Wait. ");
+  // Shown now: reading large files takes a while and nothing waits for a key.
+  con.terminal.Flush(con.screen);
   session.files.close_all();
   session.data = SuiteData{};
   read_contractor_names(con, session.data);
