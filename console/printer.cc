@@ -1,13 +1,52 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "console/failure.h"
 
 namespace tb {
+namespace {
+
+// A printer reached through a pipe whose reader has gone answers a write
+// with SIGPIPE, which would end the program without its report. The signal
+// is held back for the write, and one the write raised is taken, so that
+// the write fails with EPIPE like any other printer fault.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~PipeSignalHeld() {
+    if (!was_pending_) {
+      const timespec no_wait{};
+      while (sigtimedwait(&pipe_, nullptr, &no_wait) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool was_pending_ = false;
+};
+
+}  // namespace
 
 Printer::~Printer() {
   if (fd_ >= 0) ::close(fd_);
@@ -32,6 +71,10 @@ void Printer::Open() {
     Fail(kDeviceUnavailable);
   }
   fd_ = fd;
+  // Only a pipe or a socket answers a write with SIGPIPE; for a file or a
+  // device the signal need not be held at every line.
+  struct stat info {};
+  pipe_ = ::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
 void Printer::Write(std::string_view bytes) { line_.append(bytes); }
@@ -46,6 +89,8 @@ void Printer::EndLine() {
   }
   line_.push_back('\n');
   std::string_view rest = line_;
+  std::optional<PipeSignalHeld> held;
+  if (pipe_) held.emplace();
   while (!rest.empty()) {
     ssize_t written = ::write(fd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;

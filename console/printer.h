@@ -33,6 +33,7 @@ class Printer : public PrintTarget {
   std::string path_;
   std::string line_;
   int fd_ = -1;
+  bool pipe_ = false;  // a pipe or socket: a write may raise SIGPIPE
 };
 
 }  // namespace tb
