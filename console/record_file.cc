@@ -102,7 +102,12 @@ long RecordFile::RecordCount(SourceLocation where) const {
 }
 
 long long RecordFile::OffsetOf(long n, SourceLocation where) const {
-  if (n < 1 || n - 1 > std::numeric_limits<off_t>::max() / RecordLength() - 1) {
+  // The record must end within what the host can address: n x L at most the
+  // largest offset. Multiplied with an overflow check, not divided, as this
+  // runs for every record read.
+  long long end = 0;
+  if (n < 1 || __builtin_mul_overflow(static_cast<long long>(n), static_cast<long long>(RecordLength()), &end) ||
+      end > std::numeric_limits<off_t>::max()) {
     Fail(kBadRecordNumber, where);
   }
   if (fd_ < 0) Fail(kBadFileNumber, where);
@@ -139,11 +144,11 @@ Record& RecordFile::Read(long n, SourceLocation where) {
     block_start_ = start;
   }
   auto out = buffer_.Bytes();
-  std::fill(out.begin(), out.end(), 0);
   const long long in_block = offset - block_start_;
   const long long available = static_cast<long long>(block_.size()) - in_block;
   const long long take = std::clamp<long long>(available, 0, length);
   if (take > 0) std::memcpy(out.data(), block_.data() + in_block, static_cast<size_t>(take));
+  std::fill(out.begin() + take, out.end(), 0);
   return buffer_;
 }
 
@@ -154,6 +159,25 @@ void RecordFile::Write(long n, SourceLocation where) {
   if (::fstat(fd_, &info) != 0) Fail(kDeviceIoError, where);
   const long long old_size = info.st_size;
   auto bytes = buffer_.Bytes();
+  // The bytes of the file that the record covers, so that a write failing
+  // part way through (a full disk) can put them back: a record is then all
+  // old, never half new.
+  std::vector<uint8_t> covered;
+  if (S_ISREG(info.st_mode) && offset < old_size) {
+    covered.resize(static_cast<size_t>(std::min(length, old_size - offset)));
+    size_t got = 0;
+    while (got < covered.size()) {
+      ssize_t part = ::pread(fd_, covered.data() + got, covered.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+      if (part < 0 && errno == EINTR) continue;
+      if (part < 0) {
+        int error = errno;
+        Fail(CodeForErrno(error, /*writing=*/false), where);
+      }
+      if (part == 0) break;
+      got += static_cast<size_t>(part);
+    }
+    covered.resize(got);
+  }
   long long done = 0;
   while (done < length) {
     ssize_t put = ::pwrite(fd_, bytes.data() + done, static_cast<size_t>(length - done),
@@ -162,6 +186,14 @@ void RecordFile::Write(long n, SourceLocation where) {
     if (put <= 0) {
       // pwrite reports no progress without an errno only when nothing more fits.
       int error = put < 0 ? errno : ENOSPC;
+      // Those bytes were just written, so writing them again takes no new
+      // room.
+      for (size_t back = 0, restore = std::min(static_cast<size_t>(done), covered.size()); back < restore;) {
+        ssize_t again = ::pwrite(fd_, covered.data() + back, restore - back, static_cast<off_t>(offset) + static_cast<off_t>(back));
+        if (again < 0 && errno == EINTR) continue;
+        if (again <= 0) break;
+        back += static_cast<size_t>(again);
+      }
       // An append must not leave part of a record behind: back to the old
       // length. A failed rewrite in place may have changed some bytes, so
       // the read-ahead block is dropped either way.
