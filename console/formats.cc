@@ -1,8 +1,8 @@
 #include "console/formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tb {
@@ -16,17 +16,37 @@ struct Decimal {
   int point = 0;
 };
 
-// The magnitude rounded to `precision` significant digits (1 to 17).
-Decimal Significant(double magnitude, int precision) {
+// The magnitude rounded to `precision` significant digits (1 to 17) into
+// digits (room for 17), as 0.d1d2d3... x 10^point; returns the count.
+// to_chars writes what printf's "%.*e" writes, several times faster; every
+// number on a scan or journal line comes through here.
+int SignificantDigits(double magnitude, int precision, char* digits, int& point) {
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, magnitude);
-  Decimal d;
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                  precision - 1)
+                        .ptr;
+  int count = 0;
   const char* p = buffer;
-  for (; *p != '\0' && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9' && count < 17) digits[count++] = *p;
   }
-  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-  d.point = exponent + 1;
+  int exponent = 0;
+  if (p != end) {
+    ++p;  // the 'e'
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negative) exponent = -exponent;
+  }
+  point = exponent + 1;
+  return count;
+}
+
+Decimal Significant(double magnitude, int precision) {
+  char digits[17];
+  Decimal d;
+  const int count = SignificantDigits(magnitude, precision, digits, d.point);
+  d.digits.assign(digits, static_cast<size_t>(count));
   return d;
 }
 
@@ -144,17 +164,98 @@ void InsertCommas(std::string& whole) {
 std::string FormatNumber(int value) { return FormatNumber(static_cast<long long>(value)); }
 
 std::string FormatNumber(long long value) {
-  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
+  char buffer[24];
+  char* p = buffer;
+  if (value >= 0) *p++ = ' ';
+  p = std::to_chars(p, buffer + sizeof buffer - 1, value).ptr;
+  *p++ = ' ';
+  return std::string(buffer, p);
 }
 
 std::string FormatNumber(float value) { return Plain(static_cast<double>(value), 7, 'E'); }
 
 std::string FormatNumber(double value) { return Plain(value, 16, 'D'); }
 
+namespace {
+
+// FormatPicture for the amounts a book holds (below 1e17, at most eight
+// decimals), in fixed buffers: the same steps as the general form below,
+// without its string shuffling. False when the value is outside that range.
+bool FormatPictureFast(const Picture& picture, double value, std::string& out) {
+  const double magnitude = std::fabs(value);
+  if (picture.decimals > 8 || !(magnitude < 1e17)) return false;
+  const int decimals = picture.decimals;
+
+  // The digits scaled by 10^decimals, rounded half away from zero on their
+  // decimal text (ScaledDigits).
+  char digits[17];
+  int point = 0;
+  const int count = SignificantDigits(magnitude, magnitude < 1e15 ? 15 : 17, digits, point);
+  const int keep = point + decimals;  // at most 18 + 8
+  char kept[40];
+  int length = 0;
+  if (keep >= count) {
+    std::copy(digits, digits + count, kept);
+    std::fill(kept + count, kept + keep, '0');
+    length = keep;
+  } else if (keep >= 0) {
+    std::copy(digits, digits + keep, kept);
+    length = keep;
+    if (digits[keep] >= '5') {
+      int i = length;
+      while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+      if (i > 0) {
+        ++kept[i - 1];
+      } else {
+        std::copy_backward(kept, kept + length, kept + length + 1);
+        kept[0] = '1';
+        ++length;
+      }
+    }
+  }
+  if (length < decimals + 1) {
+    const int pad = decimals + 1 - length;
+    std::copy_backward(kept, kept + length, kept + length + pad);
+    std::fill(kept, kept + pad, '0');
+    length += pad;
+  }
+  const int whole_end = length - decimals;
+  int whole_start = 0;
+  while (whole_start < whole_end - 1 && kept[whole_start] == '0') ++whole_start;
+  const bool negative = value < 0 && std::any_of(kept, kept + length, [](char c) { return c != '0'; });
+
+  char text[80];
+  int used = 0;
+  if (negative) text[used++] = '-';
+  if (picture.dollar) text[used++] = '$';
+  const int whole_length = whole_end - whole_start;
+  for (int i = whole_start; i < whole_end; ++i) {
+    if (picture.commas && i > whole_start && (whole_length - (i - whole_start)) % 3 == 0) text[used++] = ',';
+    text[used++] = kept[i];
+  }
+  if (picture.point) {
+    text[used++] = '.';
+    for (int i = whole_end; i < length; ++i) text[used++] = kept[i];
+  }
+  const auto width = static_cast<size_t>(used);
+  if (width > picture.width) {
+    out.reserve(width + 1);
+    out = "%";
+    out.append(text, width);
+  } else {
+    out.assign(picture.width - width, picture.asterisks ? '*' : ' ');
+    out.append(text, width);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string FormatPicture(std::string_view picture_text, double value) {
   const Picture picture = ReadPicture(picture_text);
   if (std::isnan(value)) return "%NaN";
   if (std::isinf(value)) return value < 0 ? "%-Inf" : "%Inf";
+  if (std::string fast; FormatPictureFast(picture, value, fast)) return fast;
 
   std::string scaled = ScaledDigits(std::fabs(value), picture.decimals);
   const auto decimals = static_cast<size_t>(picture.decimals);

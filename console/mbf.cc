@@ -1,6 +1,8 @@
 #include "console/mbf.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "console/failure.h"
 
@@ -76,10 +78,31 @@ template <size_t N>
 uint64_t Unpack(const std::array<uint8_t, N>& bytes, bool& negative) {
   constexpr int kMantissaBits = static_cast<int>(N - 1) * 8;
   uint64_t stored = 0;
-  for (size_t i = 0; i + 1 < N; ++i) stored |= uint64_t{bytes[i]} << (8 * i);
+  if constexpr (std::endian::native == std::endian::little && N == 8) {
+    // One load of the whole number, the exponent byte masked off.
+    std::memcpy(&stored, bytes.data(), N);
+    stored &= (uint64_t{1} << kMantissaBits) - 1;
+  } else {
+    for (size_t i = 0; i + 1 < N; ++i) stored |= uint64_t{bytes[i]} << (8 * i);
+  }
   const uint64_t top = uint64_t{1} << (kMantissaBits - 1);
   negative = (stored & top) != 0;
   return stored | top;
+}
+
+// mantissa x 2^(exponent - 128 - bits) as a double, for a mantissa of
+// `bits` significant bits (or 2^bits after a rounding carry) and an MBF
+// exponent of 1..255: always a normal double, so its bits are put together
+// directly. Same value as ldexp, without its cost on every amount read.
+double Compose(bool negative, uint64_t mantissa, int bits, int exponent) {
+  int binary = exponent - kExponentBias - 1;  // the value is 1.f x 2^binary
+  if (mantissa >> bits != 0) {
+    mantissa >>= 1;
+    ++binary;
+  }
+  const uint64_t fraction = (mantissa << (53 - bits)) & ((uint64_t{1} << 52) - 1);
+  const uint64_t word = (uint64_t{negative} << 63) | (static_cast<uint64_t>(binary + 1023) << 52) | fraction;
+  return std::bit_cast<double>(word);
 }
 
 }  // namespace
@@ -100,8 +123,7 @@ double DecodeMbfDouble(const std::array<uint8_t, 8>& bytes) {
   uint64_t mantissa = full >> 3;
   const uint64_t rest = full & 7;
   if (rest > 4 || (rest == 4 && (mantissa & 1) != 0)) ++mantissa;
-  const double magnitude = std::ldexp(static_cast<double>(mantissa), int{bytes[7]} - kExponentBias - 53);
-  return negative ? -magnitude : magnitude;
+  return Compose(negative, mantissa, 53, bytes[7]);
 }
 
 std::array<uint8_t, 4> EncodeMbfSingle(double value, SourceLocation where) {
@@ -115,8 +137,7 @@ float DecodeMbfSingle(const std::array<uint8_t, 4>& bytes) {
   // Exact in a double; the conversion to float is exact too except for the
   // two smallest exponents, which lie below a float's normal range and round
   // to the nearest float there.
-  const double magnitude = std::ldexp(static_cast<double>(mantissa), int{bytes[3]} - kExponentBias - 24);
-  return static_cast<float>(negative ? -magnitude : magnitude);
+  return static_cast<float>(Compose(negative, mantissa, 24, bytes[3]));
 }
 
 }  // namespace tb

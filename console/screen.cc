@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tb {
 
@@ -8,6 +9,7 @@ Screen::Screen() { cells_.fill(' '); }
 
 void Screen::ClearScreen() {
   cells_.fill(' ');
+  top_ = 0;
   row_ = 1;
   column_ = 1;
   ++version_;
@@ -20,12 +22,26 @@ void Screen::MoveCursor(int row, int column) {
 }
 
 void Screen::PrintText(std::string_view text) {
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == kCursorLeftCode) {
+  // Copied a row's stretch at a time: a scan writes thousands of lines, and
+  // byte-by-byte stepping was the larger part of its cost.
+  while (!text.empty()) {
+    if (static_cast<unsigned char>(text.front()) == kCursorLeftCode) {
       CursorLeft();
-    } else {
-      PutGlyph(byte);
+      text.remove_prefix(1);
+      continue;
+    }
+    size_t run = std::min(text.size(), static_cast<size_t>(kColumns - column_ + 1));
+    if (const void* left = std::memchr(text.data(), kCursorLeftCode, run)) {
+      run = static_cast<size_t>(static_cast<const char*>(left) - text.data());
+    }
+    std::memcpy(cells_.data() + Index(row_, column_), text.data(), run);
+    column_ += static_cast<int>(run);
+    ++version_;
+    text.remove_prefix(run);
+    // Past column 80 the cursor goes on at the start of the next row.
+    if (column_ > kColumns) {
+      column_ = kColumns;
+      EndLine();
     }
   }
 }
@@ -75,8 +91,9 @@ void Screen::BlankRows(int first, int last) {
 }
 
 void Screen::ScrollUp() {
-  std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - kColumns, cells_.end(), ' ');
+  // The old row 1 becomes the new, blank row 25.
+  top_ = (top_ + 1) % kRows;
+  std::fill_n(cells_.begin() + Index(kRows, 1), kColumns, ' ');
 }
 
 std::string Screen::RowText(int row) const {

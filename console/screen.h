@@ -42,17 +42,21 @@ class Screen : public PrintTarget {
   unsigned char At(int row, int column) const { return cells_[Index(row, column)]; }
   // The 80 bytes of a row, trailing blanks included (blanks off the screen).
   std::string RowText(int row) const;
+  // The same 80 bytes in place (row 1-25), valid until the screen changes.
+  const unsigned char* RowCells(int row) const { return cells_.data() + Index(row, 1); }
   // The row with trailing blanks cut, handy in tests.
   std::string RowTrimmed(int row) const;
   // Bumped on every change, so a backend can tell whether to redraw.
   uint64_t Version() const { return version_; }
 
  private:
-  static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  // Rows are kept as a ring from top_, so that scrolling moves no cells.
+  int Index(int row, int column) const { return (row - 1 + top_) % kRows * kColumns + (column - 1); }
   void ScrollUp();
   void Advance();
 
   std::array<unsigned char, kRows * kColumns> cells_{};
+  int top_ = 0;  // where row 1 is kept in cells_
   int row_ = 1;
   int column_ = 1;
   bool cursor_visible_ = false;

@@ -34,6 +34,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
 // A poll during long output redraws no more often than this.
 constexpr auto kPollMirrorInterval = std::chrono::milliseconds(33);
+// A poll asks the terminal for keys no more often than this. A scan polls
+// after every record it shows, and a system call each time cost more than
+// the record itself; a key is still taken within a fraction of a millisecond.
+constexpr auto kPollInputInterval = std::chrono::microseconds(100);
 
 // Signals that end the program; the terminal is put back before each takes
 // its default action.
@@ -128,6 +132,7 @@ class CursesTerminal : public Terminal {
   bool too_small_ = false;
   bool notice_shown_ = false;
   Clock::time_point last_mirror_{};
+  Clock::time_point last_input_poll_{};
 
   KeyDecoder decoder_;
   Clock::time_point held_since_{};
@@ -292,14 +297,17 @@ void CursesTerminal::Mirror(const Screen& screen, bool full) {
     clearok(curscr, TRUE);
   }
   for (int row = 1; row <= kRows; ++row) {
+    const unsigned char* cells = screen.RowCells(row);
+    unsigned char* shown = shown_.data() + static_cast<size_t>((row - 1) * kColumns);
+    // A key typed into a field changes one row: the others are passed over whole.
+    if (!full && std::memcmp(cells, shown, kColumns) == 0) continue;
     for (int column = 1; column <= kColumns; ++column) {
-      size_t index = static_cast<size_t>((row - 1) * kColumns + (column - 1));
-      unsigned char byte = screen.At(row, column);
-      if (!full && shown_[index] == byte) continue;
+      unsigned char byte = cells[column - 1];
+      if (!full && shown[column - 1] == byte) continue;
       // The bottom right cell reports an error (the cursor cannot advance)
       // but is drawn all the same.
       mvwadd_wch(stdscr, row - 1, column - 1, &glyphs_[byte]);
-      shown_[index] = byte;
+      shown[column - 1] = byte;
     }
   }
   if (!cursor && (full || shown_cursor_)) curs_set(0);
@@ -361,8 +369,11 @@ std::optional<Key> CursesTerminal::TakeKey() {
 
 std::optional<Key> CursesTerminal::Poll(const Screen& screen) {
   // After a Release the terminal is taken back at once: keys need raw mode.
-  if (!active_ || Clock::now() - last_mirror_ >= kPollMirrorInterval) Mirror(screen, false);
+  const auto now = Clock::now();
+  if (!active_ || now - last_mirror_ >= kPollMirrorInterval) Mirror(screen, false);
   if (auto key = TakeKey()) return key;
+  if (now - last_input_poll_ < kPollInputInterval) return std::nullopt;
+  last_input_poll_ = now;
   std::array<pollfd, 2> ready{{{STDIN_FILENO, POLLIN, 0}, {resize_pipe_[0], POLLIN, 0}}};
   if (poll(ready.data(), ready.size(), 0) > 0) {
     // Keys first: they were typed at the size the terminal had until now.

@@ -24,6 +24,28 @@ RecordFile& open_file(Book& book, SourceLocation where = SourceLocation::current
   return *book.file;
 }
 
+// A text field into a string that keeps its storage from record to record.
+void AssignText(const Record& record, const Field& field, std::string& out) {
+  auto bytes = record.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+  out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void DecodeInto(const Record& record, TransactionRecord& t) {
+  namespace f = transaction_layout;
+  t.month = record.GetByte(f::month);
+  t.day = record.GetByte(f::day);
+  AssignText(record, f::description, t.description);
+  AssignText(record, f::payee, t.payee);
+  t.amount = record.GetDouble(f::amount);
+  t.class_number = record.GetByte(f::class_number);
+  t.contractor_number = record.GetByte(f::contractor_number);
+  t.check_number = record.GetInt16(f::check_number);
+  AssignText(record, f::cleared, t.cleared);
+  t.bank_number = record.GetByte(f::bank_number);
+  t.bank1_balance = record.GetDouble(f::bank1_balance);
+  t.bank2_balance = record.GetDouble(f::bank2_balance);
+}
+
 }  // namespace
 
 void open_transaction_file(Console& con, Book& book) {
@@ -52,10 +74,13 @@ void open_transaction_file(Console& con, Book& book) {
 
 void read_transaction(Book& book, long n) {
   if (n < 1) return;
-  TransactionRecord t = DecodeTransaction(open_file(book).Read(n));
+  const Record& record = open_file(book).Read(n);
+  // Decoded in place: the texts keep their storage, so a walk over the
+  // whole book allocates nothing per record.
+  TransactionRecord& t = book.current_transaction;
+  DecodeInto(record, t);
   if (t.class_number > kLargestTableNumber) t.class_number = 0;
   if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
-  book.current_transaction = std::move(t);
 }
 
 // Whether a field of the record in the file already holds the value about
@@ -97,20 +122,8 @@ void write_transaction(Book& book, long n) {
 }
 
 TransactionRecord DecodeTransaction(const Record& record) {
-  namespace f = transaction_layout;
   TransactionRecord t;
-  t.month = record.GetByte(f::month);
-  t.day = record.GetByte(f::day);
-  t.description = record.GetText(f::description);
-  t.payee = record.GetText(f::payee);
-  t.amount = record.GetDouble(f::amount);
-  t.class_number = record.GetByte(f::class_number);
-  t.contractor_number = record.GetByte(f::contractor_number);
-  t.check_number = record.GetInt16(f::check_number);
-  t.cleared = record.GetText(f::cleared);
-  t.bank_number = record.GetByte(f::bank_number);
-  t.bank1_balance = record.GetDouble(f::bank1_balance);
-  t.bank2_balance = record.GetDouble(f::bank2_balance);
+  DecodeInto(record, t);
   return t;
 }
 

@@ -1,0 +1,576 @@
+// Whole-file work on the real code paths, driven in-process by a key script,
+// and the baselines they are measured against: plain loops that read the
+// same files sequentially in large blocks and decode the same fields.
+//
+// Usage: bench_whole FIGURE FOLDER RUNS [OUT]
+//   FIGURE: contractor_totals, scan, reconciliation, journal, each also with
+//   the suffix _base for its baseline; journal_write_base is the journal's
+//   baseline plus the journal's printer lines written one by one; scan_text
+//   writes the text a scan shows to OUT (for the terminal benchmark) and
+//   measures nothing.
+// Prints one line: figure, records, runs, median and fastest time, peak
+// memory (the high-water mark of this process before the results are
+// checked). Every real run is checked against its baseline's figures.
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/book_info.h"
+#include "console/console.h"
+#include "console/contract_layout.h"
+#include "console/formats.h"
+#include "console/mbf.h"
+#include "console/readers.h"
+#include "console/record.h"
+#include "console/record_file.h"
+#include "console/scripted_terminal.h"
+#include "console/settings.h"
+#include "launcher/journal.h"
+#include "launcher/launcher.h"
+#include "launcher/suite_data.h"
+#include "ledger/contractors.h"
+#include "ledger/ledger.h"
+#include "ledger/payroll_checks.h"
+#include "ledger/reconciliation.h"
+#include "ledger/reference_tables.h"
+#include "ledger/transaction_file.h"
+#include "ledger/transaction_menu.h"
+
+namespace tb::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Die(const std::string& message) {
+  std::fprintf(stderr, "bench_whole: %s\n", message.c_str());
+  std::exit(1);
+}
+
+// Starts the memory high-water mark afresh at the current use.
+void ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5\n";
+}
+
+long PeakKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Baselines: one sequential pass per file in blocks of about 1 MiB.
+
+// The baselines' read buffer, kept from one pass to the next as a plain
+// program would keep it; the checks of the real paths give it back.
+std::vector<uint8_t>& BlockBuffer() {
+  static std::vector<uint8_t> block;
+  return block;
+}
+void ReleaseBlockBuffer() {
+  BlockBuffer().clear();
+  BlockBuffer().shrink_to_fit();
+}
+
+// Calls visit(bytes) for every whole record of the file.
+template <typename Visit>
+void ForEachRecord(const std::string& path, size_t length, Visit visit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Die("cannot open " + path);
+  std::vector<uint8_t>& block = BlockBuffer();
+  block.resize((size_t{1} << 20) / length * length);
+  size_t held = 0;
+  for (;;) {
+    ssize_t got = ::read(fd, block.data() + held, block.size() - held);
+    if (got < 0) Die("cannot read " + path);
+    held += static_cast<size_t>(got);
+    size_t whole = held / length * length;
+    for (size_t at = 0; at < whole; at += length) visit(block.data() + at);
+    std::memmove(block.data(), block.data() + whole, held - whole);
+    held -= whole;
+    if (got == 0) break;
+  }
+  ::close(fd);
+}
+
+double Double(const uint8_t* p) {
+  std::array<uint8_t, 8> bytes;
+  std::memcpy(bytes.data(), p, 8);
+  return DecodeMbfDouble(bytes);
+}
+float Single(const uint8_t* p) {
+  std::array<uint8_t, 4> bytes;
+  std::memcpy(bytes.data(), p, 4);
+  return DecodeMbfSingle(bytes);
+}
+int Int16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
+void Text(std::string& out, const uint8_t* p, const Field& field) {
+  out.assign(reinterpret_cast<const char*>(p) + field.offset, static_cast<size_t>(field.width));
+}
+
+// Every field of a TRANSACT record, decoded as the ledger holds it.
+struct PlainTransaction {
+  int month, day, class_number, contractor_number, check_number, bank_number;
+  double amount, bank1_balance, bank2_balance;
+  std::string description, payee, cleared;
+};
+
+void DecodePlain(const uint8_t* p, PlainTransaction& t) {
+  namespace f = transaction_layout;
+  t.month = p[f::month.offset];
+  t.day = p[f::day.offset];
+  Text(t.description, p, f::description);
+  Text(t.payee, p, f::payee);
+  t.amount = Double(p + f::amount.offset);
+  t.class_number = p[f::class_number.offset];
+  if (t.class_number > 100) t.class_number = 0;
+  t.contractor_number = p[f::contractor_number.offset];
+  if (t.contractor_number > 100) t.contractor_number = 0;
+  t.check_number = Int16(p + f::check_number.offset);
+  Text(t.cleared, p, f::cleared);
+  t.bank_number = p[f::bank_number.offset];
+  t.bank1_balance = Double(p + f::bank1_balance.offset);
+  t.bank2_balance = Double(p + f::bank2_balance.offset);
+}
+
+std::string PathIn(const std::string& dir, std::string_view name) { return dir + "/" + std::string(name); }
+
+// Contractor totals: the contractor number and amount of every record.
+std::array<double, 101> ContractorTotalsBase(const std::string& dir) {
+  namespace f = transaction_layout;
+  std::array<double, 101> totals{};
+  ForEachRecord(PathIn(dir, "TRANSACT"), f::kLength, [&](const uint8_t* p) {
+    int contractor = p[f::contractor_number.offset];
+    if (contractor > 100) contractor = 0;
+    totals[static_cast<size_t>(contractor)] += Double(p + f::amount.offset);
+  });
+  return totals;
+}
+
+// The scan's totals over every field of every record.
+struct ScanTotals {
+  double running = 0, deposits = 0, checks = 0;
+  std::array<double, 101> classes{};
+  long shown = 0;
+};
+
+ScanTotals ScanBase(const std::string& dir) {
+  ScanTotals totals;
+  PlainTransaction t{};
+  ForEachRecord(PathIn(dir, "TRANSACT"), transaction_layout::kLength, [&](const uint8_t* p) {
+    DecodePlain(p, t);
+    totals.running += t.amount;
+    totals.classes[static_cast<size_t>(t.class_number)] += t.amount;
+    (t.check_number > 0 ? totals.checks : totals.deposits) += t.amount;
+    totals.shown += static_cast<long>(t.description.size() + t.payee.size() + t.cleared.size()) > 0;
+  });
+  return totals;
+}
+
+// The reconciliation's figures, each file walked once with every check
+// answered "not cleared".
+struct Reconciliation {
+  double computer_balance = 0, checks_not_cashed = 0, deposits_after = 0, checks_after = 0;
+  double payroll_not_cashed = 0, payroll_after = 0;
+  long asked = 0, payroll_asked = 0;
+};
+
+bool After(int month, int day) {
+  return month > kStatementMonth || (month == kStatementMonth && day > kStatementDay);
+}
+
+Reconciliation ReconciliationBase(const std::string& dir) {
+  namespace f = transaction_layout;
+  Reconciliation r;
+  bool past = false;
+  ForEachRecord(PathIn(dir, "TRANSACT"), f::kLength, [&](const uint8_t* p) {
+    if (p[f::bank_number.offset] != kBalancedBank) return;
+    const int month = p[f::month.offset];
+    const int day = p[f::day.offset];
+    const int check = Int16(p + f::check_number.offset);
+    const double amount = Double(p + f::amount.offset);
+    past = past || After(month, day);
+    if (past) {
+      if (check == 0) r.deposits_after += amount;
+      if (check > 0) r.checks_after += amount;
+      return;
+    }
+    r.computer_balance = Double(p + f::bank1_balance.offset);
+    if (p[f::cleared.offset] == 'Y' || check == 0) return;
+    ++r.asked;
+    r.checks_not_cashed += amount;
+  });
+  namespace pf = payroll_layout;
+  bool payroll_past = false;
+  ForEachRecord(PathIn(dir, "Payck"), pf::kLength, [&](const uint8_t* p) {
+    const double amount = Double(p + pf::check_amount.offset);
+    payroll_past = payroll_past || After(p[pf::month.offset], p[pf::day.offset]);
+    if (payroll_past) {
+      r.payroll_after += amount;
+      return;
+    }
+    if (Int16(p + pf::check_number.offset) < 1) return;
+    ++r.payroll_asked;
+    r.payroll_not_cashed += amount;
+  });
+  return r;
+}
+
+// The journal: every field of trans, dbcr and INVENT that it prints, and
+// the AR/AP kinds and names.
+struct JournalTotals {
+  double total = 0, paid = 0, lines = 0, items = 0;
+  long transactions = 0;
+};
+
+JournalTotals JournalBase(const std::string& dir) {
+  JournalTotals totals;
+  std::vector<int> arap_kinds;
+  std::vector<std::string> arap_names;
+  ForEachRecord(PathIn(dir, "arap"), arap_layout::kLength, [&](const uint8_t* p) {
+    arap_kinds.push_back(p[arap_layout::kind.offset]);
+    arap_names.emplace_back(reinterpret_cast<const char*>(p) + arap_layout::name.offset, arap_layout::name.width);
+  });
+  TransRecord t;
+  long kinds = 0;
+  ForEachRecord(PathIn(dir, "trans"), trans_layout::kLength, [&](const uint8_t* p) {
+    namespace f = trans_layout;
+    t.month = p[f::month.offset];
+    t.day = p[f::day.offset];
+    t.first_line_record = Single(p + f::first_line_record.offset);
+    Text(t.text_1, p, f::text_1);
+    Text(t.text_2, p, f::text_2);
+    t.contractor = p[f::contractor.offset];
+    t.first_item_record = Single(p + f::first_item_record.offset);
+    t.arap_account = Single(p + f::arap_account.offset);
+    t.amount = Double(p + f::amount.offset);
+    t.paid = Double(p + f::paid.offset);
+    t.status = p[f::status.offset];
+    t.other_value = Single(p + f::other_value.offset);
+    Text(t.date_shipped, p, f::date_shipped);
+    const auto account = static_cast<long>(t.arap_account);
+    if (account >= 1 && account <= static_cast<long>(arap_kinds.size())) {
+      kinds += arap_kinds[static_cast<size_t>(account - 1)] + static_cast<long>(arap_names[0].size());
+    }
+    totals.total += t.amount;
+    totals.paid += t.paid;
+    ++totals.transactions;
+  });
+  ForEachRecord(PathIn(dir, "dbcr"), dbcr_layout::kLength, [&](const uint8_t* p) {
+    namespace f = dbcr_layout;
+    totals.lines += Double(p + f::amount.offset) + p[f::account.offset] + Single(p + f::transaction.offset);
+  });
+  std::string description;
+  ForEachRecord(PathIn(dir, "INVENT"), invent_layout::kLength, [&](const uint8_t* p) {
+    namespace f = invent_layout;
+    Text(description, p, f::description);
+    totals.items += Int16(p + f::item_number.offset) + Double(p + f::unit_price.offset) +
+                    Single(p + f::quantity.offset) + Single(p + f::quantity_filled.offset) +
+                    Single(p + f::transaction.offset) + static_cast<double>(description.size());
+  });
+  totals.items += static_cast<double>(kinds);
+  return totals;
+}
+
+// ---------------------------------------------------------------------------
+// The real code paths.
+
+struct LedgerRun {
+  explicit LedgerRun(const std::string& dir) : con(terminal, SettingsForDirectory(dir)), ledger(con) {
+    FillMonthNames(con);
+    load_reference_data(con, ledger.tables);
+  }
+  ScriptedTerminal terminal;
+  Console con;
+  Ledger ledger;
+};
+
+// Runs the handler on the keys; true when it stopped waiting for a key that
+// the script does not hold (where a run is meant to end at a pause).
+bool Drive(ScriptedTerminal& terminal, std::string_view keys, const std::function<void()>& handler) {
+  terminal.Type(keys);
+  try {
+    handler();
+  } catch (const InputClosed&) {
+    return true;
+  }
+  if (terminal.Remaining() != 0) Die("keys left over: the dialogue went another way");
+  return false;
+}
+
+bool ScreenHas(const Screen& screen, std::string_view text) {
+  for (int row = 1; row <= kRows; ++row) {
+    if (screen.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string ScreenDump(const Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= kRows; ++row) text += screen.RowTrimmed(row) + "\n";
+  return text;
+}
+
+std::string Repeat(std::string_view key, long count) {
+  std::string keys;
+  for (long i = 0; i < count; ++i) keys += key;
+  return keys;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// When a run's handler returned, and the memory high-water mark then: what
+// a run does after that (checking its results) is neither timed nor counted.
+struct Timing {
+  Clock::time_point stop;
+  long peak_kib = 0;
+  void Stop() {
+    stop = Clock::now();
+    peak_kib = PeakKib();
+  }
+};
+
+// One run of a figure; returns a failure message, empty when it checked out.
+using RunOnce = std::function<std::string(Timing&)>;
+
+std::string CheckContractorTotals(const std::string& dir) {
+  const auto expected = ContractorTotalsBase(dir);
+  namespace f = contractor_layout;
+  std::string bytes = ReadFile(PathIn(dir, "CONTRACT"));
+  for (size_t i = 1; i * f::kLength <= bytes.size() && i <= 100; ++i) {
+    Record record(f::kLength);
+    std::memcpy(record.Bytes().data(), bytes.data() + (i - 1) * f::kLength, f::kLength);
+    if (record.GetDouble(f::total_paid) != expected[i]) {
+      return "contractor " + std::to_string(i) + " total_paid differs from the baseline's sum";
+    }
+  }
+  return {};
+}
+
+RunOnce ContractorTotals(const std::string& dir) {
+  return [dir](Timing& timing) -> std::string {
+    LedgerRun run(dir);
+    Drive(run.terminal, "aax", [&] { contractor_menu(run.ledger); });
+    run.ledger.close_all();
+    timing.Stop();
+    return CheckContractorTotals(dir);
+  };
+}
+
+// The scan of every record, screen only, running to the end of the file.
+constexpr std::string_view kScanKeys = "ac1<ret>n0a";
+
+RunOnce Scan(const std::string& dir) {
+  return [dir](Timing& timing) -> std::string {
+    LedgerRun run(dir);
+    const bool paused = Drive(run.terminal, kScanKeys, [&] { transactions(run.ledger); });
+    timing.Stop();
+    if (!paused) return "the scan did not pause";
+    const ScanTotals expected = ScanBase(dir);
+    const std::string total = "total " + FormatPicture("$$#######.##", expected.running);
+    if (!ScreenHas(run.con.screen, total) || !ScreenHas(run.con.screen, "A-Continue Scanning")) {
+      return "the pause does not show [" + total + "]:\n" + ScreenDump(run.con.screen);
+    }
+    return {};
+  };
+}
+
+std::string CheckReconciliation(const std::string& dir) {
+  const Reconciliation r = ReconciliationBase(dir);
+  const std::string printed = ReadFile(PathIn(dir, "printer.txt"));
+  const std::string difference = " Difference, Should be Zero             " +
+                                 FormatPicture("$$#######.##", ((r.computer_balance + r.checks_not_cashed) - 1000) +
+                                                                   r.payroll_not_cashed);
+  const std::string payroll_after =
+      " Payroll Checks after statement date    " + FormatPicture("$$#######.##", r.payroll_after);
+  const std::string checks_after =
+      " Checks withdrawn after statement date  " + FormatPicture("$$#######.##", r.checks_after);
+  for (const std::string& line : {difference, payroll_after, checks_after}) {
+    if (printed.find(line + "\n") == std::string::npos) return "the summary lacks [" + line + "]";
+  }
+  return {};
+}
+
+RunOnce Reconcile(const std::string& dir) {
+  const BookInfo info = BookInfo::Load(dir);
+  const std::string keys = "a" + std::to_string(kStatementMonth) + "<ret>" + std::to_string(kStatementDay) +
+                           "<ret>1000<ret>" + std::to_string(kBalancedBank) + "<ret>x" +
+                           Repeat("n", info.Get("uncleared_checks")) + "y" +
+                           Repeat("n", info.Get("open_payroll_checks"));
+  return [dir, keys](Timing& timing) -> std::string {
+    LedgerRun run(dir);
+    Drive(run.terminal, keys, [&] { compare_bank_statement(run.ledger); });
+    run.ledger.close_all();
+    timing.Stop();
+    return CheckReconciliation(dir);
+  };
+}
+
+constexpr std::string_view kJournalKeys = "1<ret>yyyy0<ret>x";
+
+RunOnce Journal(const std::string& dir) {
+  return [dir](Timing& timing) -> std::string {
+    ScriptedTerminal terminal;
+    Console con(terminal, SettingsForDirectory(dir));
+    con.form = ProgramForm::kLauncher;
+    FillMonthNames(con);
+    LauncherSession session(con, [](const std::string&) { return true; });
+    fill_status_names(session.status_names);
+    Drive(terminal, kJournalKeys, [&] { print_journal(session); });
+    session.close_all();
+    timing.Stop();
+    const JournalTotals expected = JournalBase(dir);
+    const std::string total = " Total " + FormatPicture("$$########,.##", expected.total) + "     Paid  " +
+                              FormatPicture("$$########,.##", expected.paid);
+    if (!ScreenHas(con.screen, total)) return "the end screen does not show [" + total + "]";
+    return {};
+  };
+}
+
+// The floor that printing line by line sets: the journal's baseline pass,
+// then as many lines as the real journal printed, each of its length and
+// each written to the printer file on its own, as the printer writes them.
+std::vector<uint8_t> PrintedLineLengths(const std::string& dir) {
+  std::remove(PathIn(dir, "printer.txt").c_str());
+  Timing ignored;
+  Journal(dir)(ignored);
+  std::vector<uint8_t> lengths;
+  std::ifstream in(PathIn(dir, "printer.txt"), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) lengths.push_back(static_cast<uint8_t>(std::min<size_t>(line.size() + 1, 255)));
+  std::remove(PathIn(dir, "printer.txt").c_str());
+  return lengths;
+}
+
+double JournalWriteBase(const std::string& dir, const std::vector<uint8_t>& lengths) {
+  const double total = JournalBase(dir).total;
+  const std::string path = PathIn(dir, "printer.txt");
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Die("cannot open " + path);
+  const std::string blanks(255, ' ');
+  for (uint8_t length : lengths) {
+    if (::write(fd, blanks.data(), length) != length) Die("cannot write " + path);
+  }
+  ::close(fd);
+  return total;
+}
+
+// The text the scan of the whole book shows, printed alongside.
+void WriteScanText(const std::string& dir, const std::string& out) {
+  std::remove(PathIn(dir, "printer.txt").c_str());
+  LedgerRun run(dir);
+  Drive(run.terminal, "ac1<ret>n0b", [&] { transactions(run.ledger); });
+  run.ledger.close_all();
+  if (std::rename(PathIn(dir, "printer.txt").c_str(), out.c_str()) != 0) Die("cannot write " + out);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+}  // namespace
+}  // namespace tb::bench
+
+int main(int argc, char** argv) {
+  using namespace tb::bench;
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s FIGURE FOLDER RUNS [OUT]\n", argv[0]);
+    return 2;
+  }
+  // Large blocks (the baselines' 1 MiB) go back to the system when freed,
+  // so that a check after one run leaves nothing resident to count in the
+  // next run's peak.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  const std::string figure = argv[1];
+  const std::string dir = argv[2];
+  const int runs = std::max(1, std::atoi(argv[3]));
+  const std::string printer = PathIn(dir, "printer.txt");
+
+  try {
+    if (figure == "scan_text") {
+      if (argc < 5) Die("scan_text needs OUT");
+      WriteScanText(dir, argv[4]);
+      return 0;
+    }
+    // A sink the optimiser cannot see through, so that no baseline is
+    // reduced to nothing.
+    static volatile double sink = 0;
+    auto base = [](auto pass) -> RunOnce {
+      return [pass](Timing& timing) {
+        sink = sink + pass();
+        timing.Stop();
+        return std::string();
+      };
+    };
+    RunOnce run;
+    if (figure == "contractor_totals") {
+      run = ContractorTotals(dir);
+    } else if (figure == "scan") {
+      run = Scan(dir);
+    } else if (figure == "reconciliation") {
+      run = Reconcile(dir);
+    } else if (figure == "journal") {
+      run = Journal(dir);
+    } else if (figure == "contractor_totals_base") {
+      run = base([dir] { return ContractorTotalsBase(dir)[1]; });
+    } else if (figure == "scan_base") {
+      run = base([dir] { return ScanBase(dir).running; });
+    } else if (figure == "reconciliation_base") {
+      run = base([dir] { return ReconciliationBase(dir).checks_after; });
+    } else if (figure == "journal_base") {
+      run = base([dir] { return JournalBase(dir).total; });
+    } else if (figure == "journal_write_base") {
+      auto lengths = std::make_shared<const std::vector<uint8_t>>(PrintedLineLengths(dir));
+      run = base([dir, lengths] { return JournalWriteBase(dir, *lengths); });
+    } else {
+      Die("unknown figure " + figure);
+    }
+
+    // The first run warms the page cache and is not counted.
+    std::vector<double> times;
+    long peak = 0;
+    for (int i = 0; i <= runs; ++i) {
+      std::remove(printer.c_str());
+      Timing timing;
+      ResetPeak();
+      const auto start = Clock::now();
+      const std::string failure = run(timing);
+      if (!failure.empty()) Die(figure + ": " + failure);
+      if (!figure.ends_with("_base")) ReleaseBlockBuffer();
+      peak = std::max(peak, timing.peak_kib);
+      if (i > 0) times.push_back(std::chrono::duration<double, std::milli>(timing.stop - start).count());
+    }
+    std::remove(printer.c_str());
+    if (sink != sink) Die(figure + ": a baseline summed to NaN");
+    const BookInfo info = BookInfo::Load(dir);
+    std::printf("figure=%s records=%ld runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", figure.c_str(),
+                info.Get("transactions"), runs, Median(times), *std::min_element(times.begin(), times.end()),
+                peak);
+  } catch (const std::exception& e) {
+    Die(e.what());
+  }
+  return 0;
+}
