@@ -100,12 +100,14 @@ class CursesTerminal : public Terminal {
   bool Start();
   // Mirrors the screen (when given) and gives the terminal back with what
   // it shows left in place. A later Wait or Poll takes it over again.
-  void Finish(const Screen* screen);
+  // ending: the program ends (a shell prompt follows) rather than hands the
+  // terminal to the program that replaces it.
+  void Finish(const Screen* screen, bool ending = true);
 
   std::optional<Key> Poll(const Screen& screen) override;
   Key Wait(const Screen& screen) override;
   void Flush(const Screen& screen) override { Mirror(screen, false); }
-  void Release(const Screen& screen) override { Finish(&screen); }
+  void Release(const Screen& screen) override { Finish(&screen, false); }
 
  private:
   void InstallSignalHandlers();
@@ -256,7 +258,7 @@ CursesTerminal::~CursesTerminal() {
   }
 }
 
-void CursesTerminal::Finish(const Screen* screen) {
+void CursesTerminal::Finish(const Screen* screen, bool ending) {
   if (!active_) return;
   if (screen != nullptr) Mirror(*screen, false);
   endwin();
@@ -269,6 +271,9 @@ void CursesTerminal::Finish(const Screen* screen) {
     int row = LastUsedRow(*screen);
     if (row < LINES) {
       std::fputs(tiparm(move_to, row, 0), stdout);
+    } else if (!ending) {
+      // The started program gets the screen as it was: no scrolling.
+      std::fputs(tiparm(move_to, LINES - 1, 0), stdout);
     } else {
       std::fputs(tiparm(move_to, LINES - 1, 0), stdout);
       std::fputs("\n", stdout);

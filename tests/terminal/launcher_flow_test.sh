@@ -106,8 +106,9 @@ tb_expect_text "what SECOND found" "$(cat "$TB_TMP/seen")" "TALLYBOOK_DATE=03-05
 arguments=0
 folder=$data"
 # The launcher gave the terminal back before SECOND replaced it, and left
-# its menu on the screen (the cursor below it, for what SECOND writes).
+# its menu on the screen as it was, row 1 included (nothing scrolled).
 diff "$TB_TMP/stty.before" "$TB_TMP/stty.seen" >&2 || tb_fail "SECOND found the terminal in other settings"
+tb_expect_row 1 " Which Program Do You Want To Use?"
 tb_expect "    E - Secondary Program"
 tb_expect "    F - Print Journal, Transactions (Part of Start Program)"
 tb_expect "Note: All Programs can be run directly from DOS."
