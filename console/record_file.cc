@@ -53,7 +53,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       block_(std::move(other.block_)),
-      block_start_(other.block_start_) {
+      block_start_(other.block_start_),
+      block_reaches_end_(other.block_reaches_end_) {
   other.fd_ = -1;
 }
 
@@ -65,6 +66,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     buffer_ = std::move(other.buffer_);
     block_ = std::move(other.block_);
     block_start_ = other.block_start_;
+    block_reaches_end_ = other.block_reaches_end_;
     other.fd_ = -1;
   }
   return *this;
@@ -118,7 +120,8 @@ Record& RecordFile::Read(long n, SourceLocation where) {
   const long long offset = OffsetOf(n, where);
   const long long length = RecordLength();
   const auto block_size = static_cast<long long>(block_.size());
-  if (block_start_ < 0 || offset < block_start_ || offset + length > block_start_ + block_size) {
+  const long long window = block_reaches_end_ ? static_cast<long long>(kBlockBytes) + length : block_size;
+  if (block_start_ < 0 || offset < block_start_ || offset + length > block_start_ + window) {
     // Refill the read-ahead block around this record, from an aligned start
     // so that stepping backwards gains as much as stepping forwards. A short
     // block means the file ended there; what lies beyond reads as zero.
@@ -142,6 +145,7 @@ Record& RecordFile::Read(long n, SourceLocation where) {
     }
     block_.resize(got);
     block_start_ = start;
+    block_reaches_end_ = got < want;
   }
   auto out = buffer_.Bytes();
   const long long in_block = offset - block_start_;
@@ -211,6 +215,11 @@ void RecordFile::Write(long n, SourceLocation where) {
   // holds. Bytes past its end are not held, so a later read there refills.
   if (block_start_ >= 0) {
     const long long block_end = block_start_ + static_cast<long long>(block_.size());
+    if (block_reaches_end_ && offset + length > block_end) {
+      // The file grew past the end the block holds: read it afresh.
+      block_start_ = -1;
+      return;
+    }
     const long long from = std::max(offset, block_start_);
     const long long to = std::min(offset + length, block_end);
     if (to > from) {

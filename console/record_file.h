@@ -54,6 +54,9 @@ class RecordFile {
   // Read-ahead block: every read sees every write before it.
   std::vector<uint8_t> block_;
   long long block_start_ = -1;
+  // The file ended inside the block: reads past its end within the block's
+  // window are zeros without asking the file again.
+  bool block_reaches_end_ = false;
 };
 
 }  // namespace tb
