@@ -45,13 +45,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The number of entries a file announces as a count of items to read; a
-// count far beyond the file runs into "INPUT PAST END " at its end.
-long long EntryCount(double announced) {
-  if (!(announced >= 1)) return 0;
-  if (announced >= static_cast<double>(LLONG_MAX)) return LLONG_MAX;
-  return static_cast<long long>(std::floor(announced));
-}
 
 }  // namespace
 
@@ -169,36 +162,6 @@ std::string DecimalFromMicros(long long micros) {
   fraction.insert(0, 6 - fraction.size(), '0');
   while (fraction.size() > 2 && fraction.back() == '0') fraction.pop_back();
   return (negative ? "-" : "") + std::to_string(magnitude / 1000000) + "." + fraction;
-}
-
-void LoadBanks(const Settings& settings, ReferenceTables& tables) {
-  SequentialReader bank = SequentialReader::Open(settings, "BANK");
-  const long long announced = EntryCount(bank.ReadNumber());
-  for (long long n = 1; n <= announced; ++n) {
-    std::string name = bank.ReadString();
-    bank.ReadNumber();
-    bank.ReadNumber();
-    if (n <= kMaxBanks) {
-      tables.banks[static_cast<size_t>(n)].bank_name = std::move(name);
-      tables.bank_count = static_cast<int>(n);
-    }
-  }
-}
-
-void LoadClasses(const Settings& settings, ReferenceTables& tables) {
-  SequentialReader classes = SequentialReader::Open(settings, "CLASS");
-  const long long announced = EntryCount(classes.ReadNumber());
-  for (long long n = 1; n <= announced; ++n) {
-    std::string name = classes.ReadString();
-    const double type = classes.ReadNumber();
-    classes.ReadNumber();
-    if (n <= kMaxClasses) {
-      ClassEntry& entry = tables.classes[static_cast<size_t>(n)];
-      entry.class_name = std::move(name);
-      entry.class_type = (type >= 1 && type <= 3 && type == std::floor(type)) ? static_cast<int>(type) : 0;
-      tables.class_count = static_cast<int>(n);
-    }
-  }
 }
 
 void LoadContractorNames(const Settings& settings, ReferenceTables& tables) {

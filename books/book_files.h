@@ -78,11 +78,6 @@ std::optional<long long> Micros(double dollars);
 // Millionths as a decimal with at least two places: -500.00, 12.345.
 std::string DecimalFromMicros(long long micros);
 
-// Banks from BANK and classes from CLASS, read as the ledger reads them
-// (the first 5 banks and 100 classes kept), names in the files' own
-// characters; "FILE NOT FOUND " when missing.
-void LoadBanks(const Settings& settings, ReferenceTables& tables);
-void LoadClasses(const Settings& settings, ReferenceTables& tables);
 // Contractor names from CONTRACT (records 1 to 100, as stored); a missing
 // CONTRACT gives none and is not created.
 void LoadContractorNames(const Settings& settings, ReferenceTables& tables);

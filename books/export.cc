@@ -329,9 +329,9 @@ class JournalWriter {
 int export_journal(BooksRun& run, std::string_view transact_name, int year) {
   ReferenceTables tables;
   run.file = "BANK";
-  LoadBanks(run.settings, tables);
+  load_bank_table(run.settings, tables);
   run.file = "CLASS";
-  LoadClasses(run.settings, tables);
+  load_class_table(run.settings, tables);
   run.file = "CONTRACT";
   LoadContractorNames(run.settings, tables);
   run.file = std::string(transact_name);

@@ -47,8 +47,10 @@ void LoadClassMenu(Console& con, ReferenceTables& tables) {
   }
 }
 
-void LoadBanks(Console& con, ReferenceTables& tables) {
-  SequentialReader bank = SequentialReader::Open(con.settings, "BANK");
+}  // namespace
+
+void load_bank_table(const Settings& settings, ReferenceTables& tables) {
+  SequentialReader bank = SequentialReader::Open(settings, "BANK");
   const long long announced = EntryCount(bank.ReadNumber());
   // Every announced bank is read past so that a short file is reported; only
   // the first kMaxBanks are kept.
@@ -63,8 +65,8 @@ void LoadBanks(Console& con, ReferenceTables& tables) {
   }
 }
 
-void LoadClasses(Console& con, ReferenceTables& tables) {
-  SequentialReader classes = SequentialReader::Open(con.settings, "CLASS");
+void load_class_table(const Settings& settings, ReferenceTables& tables) {
+  SequentialReader classes = SequentialReader::Open(settings, "CLASS");
   const long long announced = EntryCount(classes.ReadNumber());
   for (long long n = 1; n <= announced; ++n) {
     std::string name = classes.ReadString();
@@ -80,7 +82,6 @@ void LoadClasses(Console& con, ReferenceTables& tables) {
   }
 }
 
-}  // namespace
 
 const std::string& ReferenceTables::ContractorName(long number) const {
   if (number < 1 || number > contractor_count || number > kMaxContractors) return kNoName;
@@ -115,8 +116,8 @@ void load_reference_data(Console& con, ReferenceTables& tables) {
   tables = ReferenceTables{};
   LoadContractorNames(con, tables);
   LoadClassMenu(con, tables);
-  LoadBanks(con, tables);
-  LoadClasses(con, tables);
+  load_bank_table(con.settings, tables);
+  load_class_table(con.settings, tables);
 }
 
 CompanyInfo load_company_info(Console& con) {
