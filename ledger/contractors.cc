@@ -43,12 +43,14 @@ void total_contractor_payments(Ledger& ledger) {
 
   // Index 0 collects the transactions that name no contractor.
   std::array<double, kMaxContractors + 1> contractor_totals{};
+  // Only the contractor and the amount count, so only they are decoded: a
+  // year's book is read whole here.
   for (long n = 1; n <= book.max_record; ++n) {
-    read_transaction(book, n);
-    const TransactionRecord& t = book.current_transaction;
-    if (t.contractor_number >= 0 && t.contractor_number <= kMaxContractors) {
-      contractor_totals[static_cast<size_t>(t.contractor_number)] += t.amount;
-    }
+    const Record& record = book.file->Read(n);
+    const int contractor = record.GetByte(transaction_layout::contractor_number);
+    // A number above 100 names no contractor (read as 0, as everywhere).
+    const size_t slot = contractor <= kMaxContractors ? static_cast<size_t>(contractor) : 0;
+    contractor_totals[slot] += record.GetDouble(transaction_layout::amount);
   }
 
   int contractor_count = 0;

@@ -113,8 +113,11 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
   for (;;) {
     ++book.record_number;
     if (book.record_number > book.max_record) return;
+    // The other bank's records are passed over on their bank byte alone.
+    if (book.file->Read(book.record_number).GetByte(transaction_layout::bank_number) != r.balanced_bank) {
+      continue;
+    }
     read_transaction(book, book.record_number);
-    if (t.bank_number != r.balanced_bank) continue;
 
     if (t.check_number == 0 && t.day == r.statement_day && t.month == r.statement_month) {
       Out(con.printer)
@@ -157,15 +160,16 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
 void totals_after_statement(Ledger& ledger, ReconciliationState& r) {
   Console& con = ledger.con;
   Book& book = ledger.book;
-  const TransactionRecord& t = book.current_transaction;
   r.deposits_after = 0;
   r.checks_after = 0;
+  // Only bank, check number and amount count here, so only they are decoded.
   for (long n = book.record_number; n <= book.max_record; ++n) {
     book.record_number = n;
-    read_transaction(book, n);
-    if (t.bank_number != r.balanced_bank) continue;
-    if (t.check_number == 0) r.deposits_after += t.amount;
-    if (t.check_number > 0) r.checks_after += t.amount;
+    const Record& record = book.file->Read(n);
+    if (record.GetByte(transaction_layout::bank_number) != r.balanced_bank) continue;
+    const int check_number = record.GetInt16(transaction_layout::check_number);
+    if (check_number == 0) r.deposits_after += record.GetDouble(transaction_layout::amount);
+    if (check_number > 0) r.checks_after += record.GetDouble(transaction_layout::amount);
   }
   Out(con.screen).Text(" Deposits after statement date ").Picture(kAmountPicture, r.deposits_after).End();
   Out(con.screen).Text(" Checks after statement date   ").Picture(kAmountPicture, r.checks_after).End();
