@@ -6,6 +6,7 @@
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "ledger/balances.h"
 #include "ledger/check_printing.h"
 
 namespace tb {
@@ -299,13 +300,9 @@ void show_check_line(Ledger& ledger) {
   if (t.check_number == 0) row.Text("6 Deposit ");
   if (t.check_number > 0) row.Text("6 Check Number ").Plain(t.check_number);
 
-  // A deposit adds to its bank, a check takes from it; a negative check
-  // number and banks without a kept balance move nothing.
-  if (t.check_number >= 0) {
-    double change = t.check_number == 0 ? t.amount : -t.amount;
-    if (t.bank_number == 1) t.bank1_balance = before[0] + change;
-    if (t.bank_number == 2) t.bank2_balance = before[1] + change;
-  }
+  const BankBalances after = balances_after(before, t);
+  t.bank1_balance = after[0];
+  t.bank2_balance = after[1];
 
   if (t.bank_number == 1) {
     row.Text("Old balance ").Picture(kAmountPicture, before[0]);
