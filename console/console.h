@@ -19,13 +19,18 @@ namespace tb {
 enum class ProgramForm { kLedger, kLauncher };
 
 struct Console {
-  Console(Terminal& terminal, Settings settings)
-      : terminal(terminal), settings(std::move(settings)), printer(this->settings.printer_path) {}
+  Console(Terminal& terminal, Settings settings);
+  // The settings point at this console's file access.
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   Screen screen;
   Terminal& terminal;
   Settings settings;
   Printer printer;
+  // The file layer of the program's record files, its lock notice and its
+  // count of key waits.
+  FileAccess files;
   ProgramForm form = ProgramForm::kLedger;
 
   // Result variables of the readers and field editors.
@@ -41,7 +46,10 @@ struct Console {
   // The next waiting key, or nothing; never waits.
   std::optional<Key> PollKey() { return terminal.Poll(screen); }
   // Blocks until a key comes (waiting never spins the CPU).
-  Key WaitKey() { return terminal.Wait(screen); }
+  Key WaitKey() {
+    ++files.key_waits;
+    return terminal.Wait(screen);
+  }
   // Discards keys typed ahead.
   void DiscardTypedAhead() {
     while (PollKey()) {

@@ -1,11 +1,11 @@
 #include "console/record_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +15,25 @@ namespace tb {
 namespace {
 
 constexpr size_t kBlockBytes = 64 * 1024;
+// How long a change waits quietly for another desk's lock before it says so.
+constexpr auto kQuietLockWait = std::chrono::milliseconds(1000);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+// Lock calls that mean the file system keeps no locks (an NFS mount without
+// its lock manager): the change goes ahead unlocked, as on a single desk.
+bool LocksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
+
+void SleepFor(std::chrono::milliseconds pause) {
+  timespec wait{0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool IsDirectory(const std::string& path) {
   struct stat info {};
@@ -45,29 +64,52 @@ std::string HostPath(const Settings& settings, std::string_view name, SourceLoca
   return dir + "/" + std::string(name);
 }
 
-RecordFile::RecordFile(int fd, std::string name, int record_length)
-    : fd_(fd), name_(std::move(name)), buffer_(record_length) {}
+RecordFile::RecordFile(const Settings& settings, std::string name, int record_length)
+    : system_(settings.files != nullptr ? settings.files->system : &HostFileSystem()),
+      access_(settings.files),
+      name_(std::move(name)),
+      buffer_(record_length) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_),
+    : system_(other.system_),
+      access_(other.access_),
+      fd_(other.fd_),
+      open_(other.open_),
+      read_only_(other.read_only_),
+      directory_unsynced_(other.directory_unsynced_),
+      directory_(std::move(other.directory_)),
+      lock_depth_(other.lock_depth_),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       block_(std::move(other.block_)),
       block_start_(other.block_start_),
+      block_key_waits_(other.block_key_waits_),
       block_reaches_end_(other.block_reaches_end_) {
   other.fd_ = -1;
+  other.open_ = false;
+  other.lock_depth_ = 0;
 }
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     Close();
+    system_ = other.system_;
+    access_ = other.access_;
     fd_ = other.fd_;
+    open_ = other.open_;
+    read_only_ = other.read_only_;
+    directory_unsynced_ = other.directory_unsynced_;
+    directory_ = std::move(other.directory_);
+    lock_depth_ = other.lock_depth_;
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     block_ = std::move(other.block_);
     block_start_ = other.block_start_;
+    block_key_waits_ = other.block_key_waits_;
     block_reaches_end_ = other.block_reaches_end_;
     other.fd_ = -1;
+    other.open_ = false;
+    other.lock_depth_ = 0;
   }
   return *this;
 }
@@ -75,32 +117,87 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  // Closing the file ends its lock too.
+  if (fd_ >= 0) Files().Close(fd_);
   fd_ = -1;
-  block_start_ = -1;
+  open_ = false;
+  lock_depth_ = 0;
+  DropBlock();
 }
 
 RecordFile RecordFile::Open(const Settings& settings, std::string_view name, int record_length,
                             SourceLocation where) {
   if (record_length < 1) Fail(kIllegalFunctionCall, where);
-  std::string path = HostPath(settings, name, where);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    int error = errno;
-    // With O_CREAT a missing file is made, so ENOENT means a missing directory.
+  const std::string path = HostPath(settings, name, where);
+  RecordFile file(settings, std::string(name), record_length);
+  bool created = false;
+  int error = file.Files().Open(path, OpenMode::kReadWrite, file.fd_, created);
+  if (error == EACCES || error == EPERM || error == EROFS) {
+    // A write-protected book is still read: the report comes only when
+    // something would be written.
+    bool ignored = false;
+    const int read_error = file.Files().Open(path, OpenMode::kReadOnly, file.fd_, ignored);
+    if (read_error == 0 || read_error == ENOENT) {
+      // A missing file that cannot be made reads as an empty one.
+      if (read_error == ENOENT) file.fd_ = -1;
+      file.read_only_ = true;
+      error = 0;
+    }
+  }
+  if (error != 0) {
+    // A missing file is made, so ENOENT means a missing directory.
     if (error == ENOENT) Fail(kPathNotFound, where);
+    // A FIFO or device that does not answer its open.
+    if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
     Fail(CodeForErrno(error, /*writing=*/true), where);
   }
-  return RecordFile(fd, std::string(name), record_length);
+  file.open_ = true;
+  if (file.fd_ >= 0) {
+    FileInfo info;
+    // Only a plain file holds records: a device or FIFO would take a whole
+    // entry and keep nothing of it.
+    if (file.Files().Stat(file.fd_, info) != 0 || !info.regular) {
+      file.Close();
+      Fail(kPathFileAccessError, where);
+    }
+  }
+  file.directory_unsynced_ = created;
+  if (created) file.directory_ = DirectoryOf(path);
+  return file;
+}
+
+RecordFile RecordFile::OpenReadOnly(const Settings& settings, const std::string& path, int record_length,
+                                    SourceLocation where) {
+  if (record_length < 1) Fail(kIllegalFunctionCall, where);
+  RecordFile file(settings, path, record_length);
+  bool created = false;
+  const int error = file.Files().Open(path, OpenMode::kReadOnly, file.fd_, created);
+  if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
+  if (error != 0) Fail(CodeForErrno(error, /*writing=*/false), where);
+  file.open_ = true;
+  file.read_only_ = true;
+  FileInfo info;
+  if (file.Files().Stat(file.fd_, info) != 0 || !info.regular) {
+    file.Close();
+    Fail(kPathFileAccessError, where);
+  }
+  return file;
 }
 
 long RecordFile::RecordCount(SourceLocation where) const {
-  struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) Fail(kDeviceIoError, where);
-  return static_cast<long>(info.st_size / RecordLength());
+  if (!open_) Fail(kBadFileNumber, where);
+  if (fd_ < 0) return 0;
+  FileInfo info;
+  if (Files().Stat(fd_, info) != 0) Fail(kDeviceIoError, where);
+  return static_cast<long>(info.size / RecordLength());
+}
+
+long RecordFile::TrailingBytes(SourceLocation where) const {
+  if (!open_) Fail(kBadFileNumber, where);
+  if (fd_ < 0) return 0;
+  FileInfo info;
+  if (Files().Stat(fd_, info) != 0) Fail(kDeviceIoError, where);
+  return static_cast<long>(info.size % RecordLength());
 }
 
 long long RecordFile::OffsetOf(long n, SourceLocation where) const {
@@ -112,16 +209,28 @@ long long RecordFile::OffsetOf(long n, SourceLocation where) const {
       end > std::numeric_limits<off_t>::max()) {
     Fail(kBadRecordNumber, where);
   }
-  if (fd_ < 0) Fail(kBadFileNumber, where);
+  if (!open_) Fail(kBadFileNumber, where);
   return static_cast<long long>(n - 1) * RecordLength();
+}
+
+bool RecordFile::BlockIsFresh() const {
+  if (block_start_ < 0) return false;
+  // Under a lock the block was read under it; otherwise it holds only until
+  // the program next waits for a key.
+  return lock_depth_ > 0 || access_ == nullptr || access_->key_waits == block_key_waits_;
 }
 
 Record& RecordFile::Read(long n, SourceLocation where) {
   const long long offset = OffsetOf(n, where);
   const long long length = RecordLength();
+  auto out = buffer_.Bytes();
+  if (fd_ < 0) {
+    std::fill(out.begin(), out.end(), 0);
+    return buffer_;
+  }
   const auto block_size = static_cast<long long>(block_.size());
   const long long window = block_reaches_end_ ? static_cast<long long>(kBlockBytes) + length : block_size;
-  if (block_start_ < 0 || offset < block_start_ || offset + length > block_start_ + window) {
+  if (!BlockIsFresh() || offset < block_start_ || offset + length > block_start_ + window) {
     // Refill the read-ahead block around this record, from an aligned start
     // so that stepping backwards gains as much as stepping forwards. A short
     // block means the file ended there; what lies beyond reads as zero.
@@ -129,25 +238,18 @@ Record& RecordFile::Read(long n, SourceLocation where) {
     const long long start = offset / block_bytes * block_bytes;
     const size_t want = kBlockBytes + static_cast<size_t>(length);
     block_.resize(want);
+    DropBlock();
     size_t got = 0;
-    block_start_ = -1;
-    while (got < want) {
-      ssize_t part = ::pread(fd_, block_.data() + got, want - got,
-                             static_cast<off_t>(start + static_cast<long long>(got)));
-      if (part < 0 && errno == EINTR) continue;
-      if (part < 0) {
-        int error = errno;
-        block_.clear();
-        Fail(CodeForErrno(error, /*writing=*/false), where);
-      }
-      if (part == 0) break;
-      got += static_cast<size_t>(part);
+    const int error = Files().ReadAt(fd_, start, block_, got);
+    if (error != 0) {
+      block_.clear();
+      Fail(CodeForErrno(error, /*writing=*/false), where);
     }
     block_.resize(got);
     block_start_ = start;
+    block_key_waits_ = access_ != nullptr ? access_->key_waits : 0;
     block_reaches_end_ = got < want;
   }
-  auto out = buffer_.Bytes();
   const long long in_block = offset - block_start_;
   const long long available = static_cast<long long>(block_.size()) - in_block;
   const long long take = std::clamp<long long>(available, 0, length);
@@ -158,58 +260,38 @@ Record& RecordFile::Read(long n, SourceLocation where) {
 
 void RecordFile::Write(long n, SourceLocation where) {
   const long long offset = OffsetOf(n, where);
+  if (read_only_) Fail(kDiskWriteProtected, where);
   const long long length = RecordLength();
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) Fail(kDeviceIoError, where);
-  const long long old_size = info.st_size;
+  FileInfo info;
+  if (Files().Stat(fd_, info) != 0) Fail(kDeviceIoError, where);
+  const long long old_size = info.size;
   auto bytes = buffer_.Bytes();
   // The bytes of the file that the record covers, so that a write failing
   // part way through (a full disk) can put them back: a record is then all
   // old, never half new.
   std::vector<uint8_t> covered;
-  if (S_ISREG(info.st_mode) && offset < old_size) {
+  if (offset < old_size) {
     covered.resize(static_cast<size_t>(std::min(length, old_size - offset)));
     size_t got = 0;
-    while (got < covered.size()) {
-      ssize_t part = ::pread(fd_, covered.data() + got, covered.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-      if (part < 0 && errno == EINTR) continue;
-      if (part < 0) {
-        int error = errno;
-        Fail(CodeForErrno(error, /*writing=*/false), where);
-      }
-      if (part == 0) break;
-      got += static_cast<size_t>(part);
-    }
+    const int error = Files().ReadAt(fd_, offset, covered, got);
+    if (error != 0) Fail(CodeForErrno(error, /*writing=*/false), where);
     covered.resize(got);
   }
-  long long done = 0;
-  while (done < length) {
-    ssize_t put = ::pwrite(fd_, bytes.data() + done, static_cast<size_t>(length - done),
-                           static_cast<off_t>(offset + done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      // pwrite reports no progress without an errno only when nothing more fits.
-      int error = put < 0 ? errno : ENOSPC;
-      // Those bytes were just written, so writing them again takes no new
-      // room.
-      for (size_t back = 0, restore = std::min(static_cast<size_t>(done), covered.size()); back < restore;) {
-        ssize_t again = ::pwrite(fd_, covered.data() + back, restore - back, static_cast<off_t>(offset) + static_cast<off_t>(back));
-        if (again < 0 && errno == EINTR) continue;
-        if (again <= 0) break;
-        back += static_cast<size_t>(again);
-      }
-      // An append must not leave part of a record behind: back to the old
-      // length. A failed rewrite in place may have changed some bytes, so
-      // the read-ahead block is dropped either way.
-      if (offset + length > old_size && S_ISREG(info.st_mode)) {
-        while (::ftruncate(fd_, static_cast<off_t>(old_size)) != 0 && errno == EINTR) {
-        }
-      }
-      block_start_ = -1;
-      block_.clear();
-      Fail(CodeForErrno(error, /*writing=*/true), where);
-    }
-    done += put;
+  size_t done = 0;
+  const int error = Files().WriteAt(fd_, offset, bytes, done);
+  if (error != 0) {
+    // Those bytes were just written, so writing them again takes no new
+    // room.
+    const size_t restore = std::min(done, covered.size());
+    size_t ignored = 0;
+    if (restore > 0) Files().WriteAt(fd_, offset, std::span<const uint8_t>(covered.data(), restore), ignored);
+    // An append must not leave part of a record behind: back to the old
+    // length. A failed rewrite in place may have changed some bytes, so
+    // the read-ahead block is dropped either way.
+    if (offset + length > old_size) Files().Truncate(fd_, old_size);
+    DropBlock();
+    block_.clear();
+    Fail(CodeForErrno(error, /*writing=*/true), where);
   }
   // Keep the read-ahead block in step: copy the part of the record that it
   // holds. Bytes past its end are not held, so a later read there refills.
@@ -217,7 +299,7 @@ void RecordFile::Write(long n, SourceLocation where) {
     const long long block_end = block_start_ + static_cast<long long>(block_.size());
     if (block_reaches_end_ && offset + length > block_end) {
       // The file grew past the end the block holds: read it afresh.
-      block_start_ = -1;
+      DropBlock();
       return;
     }
     const long long from = std::max(offset, block_start_);
@@ -227,6 +309,52 @@ void RecordFile::Write(long n, SourceLocation where) {
                   static_cast<size_t>(to - from));
     }
   }
+}
+
+void RecordFile::Sync(SourceLocation where) {
+  if (!open_) Fail(kBadFileNumber, where);
+  if (read_only_ || fd_ < 0) return;
+  const int error = Files().Sync(fd_);
+  if (error != 0) Fail(CodeForErrno(error, /*writing=*/true), where);
+  if (directory_unsynced_) {
+    const int dir_error = Files().SyncDirectory(directory_);
+    if (dir_error != 0) Fail(CodeForErrno(dir_error, /*writing=*/true), where);
+    directory_unsynced_ = false;
+  }
+}
+
+void RecordFile::Lock(LockKind kind, SourceLocation where) {
+  if (!open_) Fail(kBadFileNumber, where);
+  if (kind == LockKind::kExclusive && read_only_) Fail(kDiskWriteProtected, where);
+  if (lock_depth_ > 0 || fd_ < 0) {
+    ++lock_depth_;
+    return;
+  }
+  int error = Files().Lock(fd_, kind, /*wait=*/false);
+  if (error == EAGAIN || error == EWOULDBLOCK) {
+    // Another desk is in the middle of its change; it takes a moment.
+    const auto quiet_until = std::chrono::steady_clock::now() + kQuietLockWait;
+    while ((error == EAGAIN || error == EWOULDBLOCK) && std::chrono::steady_clock::now() < quiet_until) {
+      SleepFor(kLockRetry);
+      error = Files().Lock(fd_, kind, /*wait=*/false);
+    }
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      const bool told = access_ != nullptr && access_->lock_notice;
+      if (told) access_->lock_notice(true);
+      error = Files().Lock(fd_, kind, /*wait=*/true);
+      if (told) access_->lock_notice(false);
+    }
+  }
+  if (error != 0 && !LocksUnsupported(error)) Fail(CodeForErrno(error, kind == LockKind::kExclusive), where);
+  ++lock_depth_;
+  // What is read under the lock comes from the file as it is now.
+  DropBlock();
+}
+
+void RecordFile::Unlock() {
+  if (lock_depth_ == 0) return;
+  if (--lock_depth_ > 0) return;
+  if (fd_ >= 0) Files().Unlock(fd_);
 }
 
 }  // namespace tb

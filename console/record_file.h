@@ -1,13 +1,15 @@
 // Random-access files of fixed-length records numbered from 1, no header.
 #pragma once
 
-#include "console/source_location.h"
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/file_system.h"
 #include "console/record.h"
 #include "console/settings.h"
+#include "console/source_location.h"
 
 namespace tb {
 
@@ -19,44 +21,94 @@ std::string HostPath(const Settings& settings, std::string_view name,
 
 class RecordFile {
  public:
-  // Opens for reading and writing; a missing file is created empty.
+  // Opens for reading and writing; a missing file is created empty. A file
+  // that may be read but not written opens for reading only, and a write
+  // then fails with "DISK WRITE PROTECTED ". Anything but a plain file (a
+  // device, a FIFO, a directory) fails with "PATH/FILE ACCESS ERROR ".
   static RecordFile Open(const Settings& settings, std::string_view name, int record_length,
                          SourceLocation where = SourceLocation::current());
+  // Opens a host path for reading only: never created, never written.
+  // "FILE NOT FOUND " when missing, "PATH/FILE ACCESS ERROR " when not a
+  // plain file.
+  static RecordFile OpenReadOnly(const Settings& settings, const std::string& path, int record_length,
+                                 SourceLocation where = SourceLocation::current());
   RecordFile(RecordFile&& other) noexcept;
   RecordFile& operator=(RecordFile&& other) noexcept;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();
 
-  // Whole part of (file length / record length).
+  // Whole part of (file length / record length), the file as it is now.
   long RecordCount(SourceLocation where = SourceLocation::current()) const;
+  // Bytes after the last whole record.
+  long TrailingBytes(SourceLocation where = SourceLocation::current()) const;
   // Fills the buffer with record n (from 1); bytes at or past the end read
   // as zero. n below 1 fails with "BAD RECORD NUMBER ".
   Record& Read(long n, SourceLocation where = SourceLocation::current());
-  // Stores the buffer as record n, straight to the file. An append that
-  // fails leaves the file at its old length.
+  // Stores the buffer as record n, straight to the file (not yet synced).
+  // An append that fails leaves the file at its old length.
   void Write(long n, SourceLocation where = SourceLocation::current());
+  // What was written is on stable storage, and the file's directory entry
+  // too when this open made the file.
+  void Sync(SourceLocation where = SourceLocation::current());
+
+  // Takes the lock for one change (exclusive) or one consistent reading
+  // (shared); while it waits for another desk the lock notice is told.
+  // Reads under it come from the file, not from a block read before.
+  // Prefer FileLock, which ends it.
+  void Lock(LockKind kind, SourceLocation where = SourceLocation::current());
+  void Unlock();
 
   Record& Buffer() { return buffer_; }
   const std::string& Name() const { return name_; }
   int RecordLength() const { return buffer_.Length(); }
+  bool ReadOnly() const { return read_only_; }
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return open_; }
 
  private:
-  RecordFile(int fd, std::string name, int record_length);
+  RecordFile(const Settings& settings, std::string name, int record_length);
   // Byte offset of record n; fails for n below 1, for an offset past what
   // the host can address, and on a closed file.
   long long OffsetOf(long n, SourceLocation where) const;
-  int fd_ = -1;
+  FileSystem& Files() const { return *system_; }
+  void DropBlock() { block_start_ = -1; }
+  bool BlockIsFresh() const;
+
+  FileSystem* system_ = nullptr;
+  const FileAccess* access_ = nullptr;  // null: no notices, no key waits
+  int fd_ = -1;                         // -1 while open: a missing file that could not be made
+  bool open_ = false;
+  bool read_only_ = false;
+  // This open made the file: its directory is synced with the first Sync.
+  bool directory_unsynced_ = false;
+  std::string directory_;
+  int lock_depth_ = 0;
   std::string name_;
   Record buffer_;
   // Read-ahead block: every read sees every write before it.
   std::vector<uint8_t> block_;
   long long block_start_ = -1;
+  uint64_t block_key_waits_ = 0;
   // The file ended inside the block: reads past its end within the block's
   // window are zeros without asking the file again.
   bool block_reaches_end_ = false;
+};
+
+// One change to a record file, or one consistent reading of it: the lock is
+// held from here to the end of the scope, never across a wait for a key.
+class FileLock {
+ public:
+  FileLock(RecordFile& file, LockKind kind, SourceLocation where = SourceLocation::current())
+      : file_(file) {
+    file_.Lock(kind, where);
+  }
+  ~FileLock() { file_.Unlock(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  RecordFile& file_;
 };
 
 }  // namespace tb

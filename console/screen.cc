@@ -108,4 +108,12 @@ std::string Screen::RowTrimmed(int row) const {
   return text;
 }
 
+void Screen::RestoreRow(int row, std::string_view cells) {
+  for (int column = 1; column <= kColumns; ++column) {
+    const auto at = static_cast<size_t>(column - 1);
+    cells_[Index(row, column)] = at < cells.size() ? static_cast<unsigned char>(cells[at]) : ' ';
+  }
+  ++version_;
+}
+
 }  // namespace tb

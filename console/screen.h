@@ -33,6 +33,8 @@ class Screen : public PrintTarget {
   void CursorLeft();
   // Blanks rows first..last over all 80 columns; the cursor does not move.
   void BlankRows(int first, int last);
+  // Puts back a row's 80 bytes as RowText gave them; the cursor does not move.
+  void RestoreRow(int row, std::string_view cells);
 
   void Write(std::string_view bytes) override { PrintText(bytes); }
   int Column() const override { return column_; }

@@ -1,15 +1,12 @@
 #include "console/sequential_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 
 #include "console/failure.h"
+#include "console/file_system.h"
 #include "console/record_file.h"
 
 namespace tb {
@@ -54,38 +51,27 @@ double LeadingNumber(std::string_view text) {
 SequentialReader SequentialReader::Open(const Settings& settings, std::string_view name,
                                         SourceLocation where) {
   std::string path = HostPath(settings, name, where);
-  int fd;
-  do {
-    // Without waiting: a pipe with no writer must not hang the program.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    int error = errno;
-    Fail(CodeForErrno(error, /*writing=*/false), where);
+  FileSystem& files = settings.files != nullptr ? *settings.files->system : HostFileSystem();
+  int fd = -1;
+  bool created = false;
+  // Opened without waiting: a pipe with no writer must not hang the program.
+  if (int error = files.Open(path, OpenMode::kReadOnly, fd, created); error != 0) {
+    Fail(error == ENXIO ? kPathFileAccessError : CodeForErrno(error, /*writing=*/false), where);
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  FileInfo info;
+  if (files.Stat(fd, info) != 0 || !info.regular) {
+    files.Close(fd);
     Fail(kPathFileAccessError, where);
   }
   // Only the first kMaxTextFileBytes count; these files are a few lines long,
   // and a huge one must not take the memory with it.
   std::string contents;
-  contents.resize(static_cast<size_t>(
-      std::min<long long>(static_cast<long long>(info.st_size), static_cast<long long>(kMaxTextFileBytes))));
+  contents.resize(static_cast<size_t>(std::min<long long>(info.size, static_cast<long long>(kMaxTextFileBytes))));
   size_t got = 0;
-  while (got < contents.size()) {
-    ssize_t part = ::read(fd, contents.data() + got, contents.size() - got);
-    if (part < 0 && errno == EINTR) continue;
-    if (part < 0) {
-      int error = errno;
-      ::close(fd);
-      Fail(CodeForErrno(error, /*writing=*/false), where);
-    }
-    if (part == 0) break;  // the file shrank meanwhile
-    got += static_cast<size_t>(part);
-  }
-  ::close(fd);
+  const int error = files.ReadAt(
+      fd, 0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(contents.data()), contents.size()), got);
+  files.Close(fd);
+  if (error != 0) Fail(CodeForErrno(error, /*writing=*/false), where);
   contents.resize(got);
   if (size_t mark = contents.find(kEndOfFileMark); mark != std::string::npos) contents.resize(mark);
   return SequentialReader(std::move(contents));

@@ -254,27 +254,44 @@ TEST(RecordFileTest, HostFailuresOnOpenMapToTheirCodes) {
   EXPECT_EQ(FailureCode([&] { f.Open(std::string(300, 'N')); }), kBadFileName);
 }
 
-TEST(RecordFileTest, ReadOnlyFileOrDirectoryIsWriteProtected) {
+TEST(RecordFileTest, ReadOnlyFileOrDirectoryOpensForReadingAndRefusesWrites) {
   Files f;
   WithoutPermissionOverride guard;
   if (!guard.Effective()) GTEST_SKIP() << "permission checks cannot be enforced here";
   f.dir.Write("TRANSACT", Filled('a'));
   ::chmod(f.dir.File("TRANSACT").c_str(), 0444);
-  EXPECT_EQ(FailureCode([&] { f.Open("TRANSACT"); }), kDiskWriteProtected);
+  RecordFile book = f.Open("TRANSACT");
+  EXPECT_TRUE(book.ReadOnly());
+  EXPECT_EQ(book.RecordCount(), 1);
+  EXPECT_EQ(book.Read(1).Bytes()[0], static_cast<uint8_t>('a'));
+  EXPECT_EQ(FailureCode([&] { book.Write(1); }), kDiskWriteProtected);
+  EXPECT_EQ(FailureCode([&] { FileLock lock(book, LockKind::kExclusive); }), kDiskWriteProtected);
+  // A missing file in a write-protected folder reads as an empty one.
   std::filesystem::create_directory(f.settings.drive_b);
   ::chmod(f.settings.drive_b.c_str(), 0555);
-  EXPECT_EQ(FailureCode([&] { f.Open("B:TRANSACT"); }), kDiskWriteProtected);
+  RecordFile missing = f.Open("B:TRANSACT");
+  EXPECT_EQ(missing.RecordCount(), 0);
+  EXPECT_EQ(missing.Read(1).Bytes()[0], 0);
+  EXPECT_EQ(FailureCode([&] { missing.Write(1); }), kDiskWriteProtected);
   ::chmod(f.settings.drive_b.c_str(), 0755);
+  EXPECT_FALSE(std::filesystem::exists(f.settings.drive_b + "/TRANSACT"));
   EXPECT_EQ(f.dir.Read("TRANSACT"), Filled('a'));
 }
 
-TEST(RecordFileTest, AFullDiskFailsWithDiskFull) {
+TEST(RecordFileTest, OnlyPlainFilesAreRecordFiles) {
   Files f;
-  std::filesystem::create_symlink("/dev/full", f.dir.File("TRANSACT"));
-  RecordFile file = f.Open("TRANSACT");
-  file.Buffer().SetText(kText, "lost");
-  EXPECT_EQ(FailureCode([&] { file.Write(1); }), kDiskFull);
-  EXPECT_EQ(FailureCode([&] { file.Write(1); }), kDiskFull);
+  std::filesystem::create_symlink("/dev/full", f.dir.File("FULL"));
+  std::filesystem::create_symlink("/dev/zero", f.dir.File("ZERO"));
+  std::filesystem::create_directory(f.dir.File("DIR"));
+  ASSERT_EQ(::mkfifo(f.dir.File("FIFO").c_str(), 0644), 0);
+  for (const char* name : {"FULL", "ZERO", "DIR", "FIFO"}) {
+    EXPECT_EQ(FailureCode([&] { f.Open(name); }), kPathFileAccessError) << name;
+    EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(f.settings, f.dir.File(name), 10); }),
+              kPathFileAccessError)
+        << name;
+  }
+  EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(f.settings, f.dir.File("NONE"), 10); }), kFileNotFound);
+  EXPECT_FALSE(f.dir.Exists("NONE"));
 }
 
 // Limits the size a file may grow to, for this process, while in scope.

@@ -213,14 +213,15 @@ TEST_F(FaultTest, DiskFullWhileStoringContractorTotalsTearsNoRecord) {
   EXPECT_EQ(after.substr(118), contract.substr(118));
 }
 
-TEST_F(FaultTest, TransactOnDevFullIsDiskFull) {
+// A device in the book's place would take a whole entry and keep nothing.
+TEST_F(FaultTest, TransactOnDevFullIsRefusedAtOpening) {
   ProgramRun run(Program::kLedger);
   test::WriteGoodFiles(run.dir);
   std::filesystem::remove(run.dir.File("TRANSACT"));
   std::filesystem::create_symlink("/dev/full", run.dir.File("TRANSACT"));
   run.terminal.Type(std::string(kStart) + "AAA" + kEntryRent + "x");
   run.Run();
-  ExpectReportedAndRestarted(run, kDiskFull);
+  ExpectReportedAndRestarted(run, kPathFileAccessError);
 }
 
 TEST_F(FaultTest, MissingDriveIsDiskNotReady) {

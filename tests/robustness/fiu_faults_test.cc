@@ -113,13 +113,14 @@ Outcome LedgerRun(Fiu& fiu, const std::function<bool(const Screen&)>& arm, const
 
 std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
   std::map<std::string, std::function<void(Fiu&)>> scenarios;
-  // Opening TRANSACT on a write-protected disk, then again once it is not.
+  // TRANSACT on a write-protected disk opens for reading; the save is
+  // refused, and made once the disk is writable again.
   for (auto [name, error] : {std::pair{"open_read_only_fs", EROFS}, std::pair{"open_permission", EACCES}}) {
     scenarios[name] = [error = error](Fiu& fiu) {
       Outcome o = LedgerRun(
           fiu, AtMainMenu, [&] { fiu.Fail("posix/io/oc/open", error, /*once=*/true); },
           [&] { fiu.disable("posix/io/oc/open"); },
-          std::string(kStart) + "AA" + "x" + kStart + "AAA" + kEntry + "0<ret>" + "<ret>00Y");
+          std::string(kStart) + "AAA" + kEntry + "0<ret>" + "x" + kStart + "AAA" + kEntry + "0<ret>" + "<ret>00Y");
       EXPECT_EQ(o.reports, std::vector<int>{kDiskWriteProtected});
       ASSERT_EQ(o.book_after.size(), o.book_before.size() + 80);
       EXPECT_EQ(o.book_after.substr(0, o.book_before.size()), o.book_before);
@@ -175,7 +176,7 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
   scenarios["text_file_io_error"] = [](Fiu& fiu) {
     Outcome o = LedgerRun(
         fiu, [](const Screen& screen) { return screen.RowText(6).starts_with("                 Then press any key"); },
-        [&] { fiu.Fail("posix/io/rw/read", EIO, /*once=*/false); }, [&] { fiu.disable("posix/io/rw/read"); },
+        [&] { fiu.Fail("posix/io/rw/pread", EIO, /*once=*/false); }, [&] { fiu.disable("posix/io/rw/pread"); },
         std::string(kStart) + "x" + kStart + "0Y");
     EXPECT_EQ(o.reports, std::vector<int>{kDeviceIoError});
   };

@@ -1,0 +1,75 @@
+// The one layer every data file and the printer go through: opens, full
+// reads and writes, sync and locks. The host's calls sit behind it, so that
+// a test can fail any call or cut the power.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace tb {
+
+enum class OpenMode {
+  kReadWrite,  // a record file: created empty when missing
+  kReadOnly,   // never created, never written
+  kAppend,     // the printer: created when missing, every write at the end
+};
+
+enum class LockKind { kShared, kExclusive };
+
+struct FileInfo {
+  long long size = 0;
+  bool regular = false;  // a plain file, not a device, FIFO or directory
+  bool pipe = false;     // a FIFO or socket: a write may raise SIGPIPE
+};
+
+// Every call answers 0 or the host's errno value; the caller maps it to its
+// error code. A file is an integer handle that the layer gave out.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens without waiting (a FIFO with no other end, a device that does not
+  // answer); reads and writes then block as usual. created: the file did not
+  // exist and was made.
+  virtual int Open(const std::string& path, OpenMode mode, int& file, bool& created) = 0;
+  virtual void Close(int file) = 0;
+  virtual int Stat(int file, FileInfo& info) = 0;
+  // Reads out.size() bytes at offset; fewer (got) only where the file ends.
+  virtual int ReadAt(int file, long long offset, std::span<uint8_t> out, size_t& got) = 0;
+  // Writes all of bytes at offset; done tells how many were written before a
+  // failure. Nothing that fits is left unwritten.
+  virtual int WriteAt(int file, long long offset, std::span<const uint8_t> bytes, size_t& done) = 0;
+  // Writes all of bytes at the end of a file opened kAppend (or to a pipe or
+  // device).
+  virtual int Append(int file, std::span<const uint8_t> bytes, size_t& done) = 0;
+  virtual int Truncate(int file, long long size) = 0;
+  // The file's data on stable storage (fdatasync).
+  virtual int Sync(int file) = 0;
+  // The directory's entries on stable storage, after a file was made in it.
+  virtual int SyncDirectory(const std::string& path) = 0;
+  // A lock on the whole file, held by this open file and ended by Unlock,
+  // by Close or by the end of the process. Without wait, a lock another
+  // holds answers EAGAIN at once.
+  virtual int Lock(int file, LockKind kind, bool wait) = 0;
+  virtual int Unlock(int file) = 0;
+};
+
+// The host's file system.
+FileSystem& HostFileSystem();
+
+// What a program's record files share, owned by its console.
+struct FileAccess {
+  FileSystem* system = &HostFileSystem();
+  // Told true when a change has waited about a second for another desk's
+  // lock, and false once the lock is granted.
+  std::function<void(bool waiting)> lock_notice;
+  // The program's waits for a key so far. A read-ahead block filled before
+  // the last wait is read again, so that what is read after a key shows
+  // every write made before it, by this desk or another.
+  uint64_t key_waits = 0;
+};
+
+}  // namespace tb
