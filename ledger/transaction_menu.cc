@@ -14,7 +14,7 @@ void draw_transaction_menu(Ledger& ledger) {
   con.screen.ClearScreen();
   Out(con.screen)
       .Text("Transaction Sub Menu                       Maximum Record Number")
-      .Plain(ledger.book.max_record)
+      .Plain(count_transactions(ledger.book))
       .End();
   ShowLine(con, " ");
   ShowLine(con, " 0 - return to main menu ");
