@@ -100,7 +100,6 @@ void save_transaction(Ledger& ledger) {
   // The entry takes its place and its balances from the book as it is now,
   // so the screen then shows what was stored.
   store_transaction(book);
-  book.in_entry = false;
   book.balance_before = {current(ledger).bank1_balance, current(ledger).bank2_balance};
   show_balances_row(ledger);
   ClearTopRows(con);
@@ -130,7 +129,6 @@ void start_next_entry(Ledger& ledger) {
 EntryEnd changes_prompt(Ledger& ledger) {
   Console& con = ledger.con;
   for (;;) {
-    ledger.book.in_entry = true;
     int choice = 0;
     for (;;) {
       prompt(ledger, "Changes? 0-None or enter number to change  -1 Abort Entry  -2 Print Check");

@@ -62,7 +62,6 @@ struct Book {
   long record_number = 0;
   long max_record = 0;
   std::array<double, 2> balance_before{};  // banks 1 and 2
-  bool in_entry = false;
   InFile current_in_file = InFile::kRecord;
   std::optional<RecordFile> file;  // TRANSACT while open
 };

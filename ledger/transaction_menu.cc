@@ -31,7 +31,6 @@ void transactions(Ledger& ledger) {
   // Entry, view and scan all come back here; 0 returns to the main menu,
   // which closes the book.
   for (;;) {
-    ledger.book.in_entry = false;
     draw_transaction_menu(ledger);
     switch (MenuKeyInRange(ledger.con, 0, 3)) {
       case 0:

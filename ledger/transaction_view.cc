@@ -121,7 +121,6 @@ void view_options(Ledger& ledger) {
   Console& con = ledger.con;
   Book& book = ledger.book;
   // Check printing comes back here, not to an entry's changes prompt.
-  book.in_entry = false;
   for (;;) {
     draw_options(con);
     int choice = MenuKey(con);
