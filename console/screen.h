@@ -57,7 +57,7 @@ class Screen : public PrintTarget {
   void ScrollUp();
   void Advance();
 
-  std::array<unsigned char, kRows * kColumns> cells_{};
+  std::array<unsigned char, static_cast<size_t>(kRows) * kColumns> cells_{};
   int top_ = 0;  // where row 1 is kept in cells_
   int row_ = 1;
   int column_ = 1;

@@ -78,7 +78,8 @@ void NoteResize(int) {
 // A terminfo string, or nothing when the terminal lacks it.
 const char* Capability(const char* name) {
   const char* value = tigetstr(name);
-  return (value == nullptr || value == reinterpret_cast<const char*>(-1)) ? nullptr : value;
+  // ncurses answers (char*)-1 for a name that is not a string capability.
+  return (value == nullptr || value == reinterpret_cast<const char*>(-1)) ? nullptr : value;  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The last row with anything on it, 0 for a blank screen.
@@ -127,7 +128,7 @@ class CursesTerminal : public Terminal {
   std::array<int, 2> resize_pipe_{-1, -1};
 
   std::array<cchar_t, 256> glyphs_{};
-  std::array<unsigned char, kRows * kColumns> shown_{};
+  std::array<unsigned char, static_cast<size_t>(kRows) * kColumns> shown_{};
   bool shown_valid_ = false;
   uint64_t shown_version_ = 0;
   bool shown_cursor_ = false;
