@@ -33,6 +33,8 @@ class Screen : public PrintTarget {
   void CursorLeft();
   // Blanks rows first..last over all 80 columns; the cursor does not move.
   void BlankRows(int first, int last);
+  // Blanks the cursor's row from the cursor to column 80; the cursor does not move.
+  void BlankToRowEnd();
 
   void Write(std::string_view bytes) override { PrintText(bytes); }
   int Column() const override { return column_; }
