@@ -328,7 +328,8 @@ TEST(JournalTest, EveryPageIsSixtySixLinesWithFiveDigitNumbers) {
   // head line takes two printer lines.
   JournalSession j("9981<ret>ynnn0<ret>x");
   j.s.dir.Write("arap", test::ArApBytes(1, "Acme Supply"));
-  j.s.dir.Write("trans", Records(std::vector<TransFields>(10060, {.text_1 = "Lumber", .arap = 1}), TransBytes));
+  const std::vector<TransFields> trans(10060, {.text_1 = "Lumber", .arap = 1});
+  j.s.dir.Write("trans", Records(trans, TransBytes));
   EXPECT_EQ(RunJournal(j), 0);
   const std::vector<std::string> printed = Lines(j.s.Printed());
   EXPECT_EQ(std::count(printed.begin(), printed.end(), " 10060 "), 1);
