@@ -417,7 +417,7 @@ RunOnce Reconcile(const std::string& dir) {
   const std::string keys = "a" + std::to_string(kStatementMonth) + "<ret>" + std::to_string(kStatementDay) +
                            "<ret>1000<ret>" + std::to_string(kBalancedBank) + "<ret>x" +
                            Repeat("n", info.Get("uncleared_checks")) + "y" +
-                           Repeat("n", info.Get("open_payroll_checks"));
+                           Repeat("n", info.Get("open_payroll_checks")) + "x";
   return [dir, keys](Timing& timing) -> std::string {
     LedgerRun run(dir);
     Drive(run.terminal, keys, [&] { compare_bank_statement(run.ledger); });

@@ -43,12 +43,32 @@ struct Console {
   // "Jan".."Dec" by month number; three blanks for 0.
   std::array<std::string, 13> month_names{};
 
-  // The next waiting key, or nothing; never waits.
-  std::optional<Key> PollKey() { return terminal.Poll(screen); }
-  // Blocks until a key comes (waiting never spins the CPU).
+  // A paste fills only the field it lands in: it never answers a menu, a
+  // question or a pause, and its line ends never finish the field.
+
+  // The next waiting key, or nothing; never waits. Pasted keys are dropped.
+  std::optional<Key> PollKey() {
+    while (auto key = terminal.Poll(screen)) {
+      if (!key->pasted) return key;
+    }
+    return std::nullopt;
+  }
+  // Blocks until a key comes (waiting never spins the CPU). Pasted keys are
+  // dropped.
   Key WaitKey() {
-    ++files.key_waits;
-    return terminal.Wait(screen);
+    for (;;) {
+      ++files.key_waits;
+      Key key = terminal.Wait(screen);
+      if (!key.pasted) return key;
+    }
+  }
+  // WaitKey for a field: pasted keys count, but for their line ends.
+  Key WaitFieldKey() {
+    for (;;) {
+      ++files.key_waits;
+      Key key = terminal.Wait(screen);
+      if (!key.pasted || (key.code != kEnter && key.code != '\n')) return key;
+    }
   }
   // Discards keys typed ahead.
   void DiscardTypedAhead() {

@@ -190,7 +190,7 @@ double InputField(Console& con, int width) {
   field.Cell(limit + 1) = kEmpty;
   con.DiscardTypedAhead();
 
-  while (field.Act(Translate(con.WaitKey()), launcher, accepted)) {
+  while (field.Act(Translate(con.WaitFieldKey()), launcher, accepted)) {
   }
 
   screen.HideCursor();
@@ -232,7 +232,7 @@ const std::string& TextField(Console& con, int length, std::optional<std::string
   }
 
   // An extended key with no editing meaning translates to 0, never stored.
-  while (field.Act(Translate(con.WaitKey()), false, {})) {
+  while (field.Act(Translate(con.WaitFieldKey()), false, {})) {
   }
 
   screen.HideCursor();

@@ -35,6 +35,8 @@ class Screen : public PrintTarget {
   void BlankRows(int first, int last);
   // Puts back a row's 80 bytes as RowText gave them; the cursor does not move.
   void RestoreRow(int row, std::string_view cells);
+  // Blanks the cursor's row from the cursor to column 80; the cursor does not move.
+  void BlankToRowEnd();
 
   void Write(std::string_view bytes) override { PrintText(bytes); }
   int Column() const override { return column_; }

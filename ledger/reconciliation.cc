@@ -263,6 +263,8 @@ void compare_bank_statement(Ledger& ledger) {
   show_summary(r, ledger.con.screen);
   ledger.con.printer.EndLine();
   show_summary(r, ledger.con.printer);
+  // The menu would clear the summary before it could be read.
+  WaitAnyKey(ledger.con);
 }
 
 }  // namespace tb

@@ -53,6 +53,35 @@ TEST(WaitAnyKeyTest, ConsumesExactlyOneKeyTypedAheadOrNot) {
   EXPECT_EQ(s.con.screen.Column(), 7);
 }
 
+// A paste answers no menu, question or wait, typed ahead or not: its keys
+// are read and dropped, and the next key pressed counts.
+TEST(PasteTest, PastedKeysAnswerNoReader) {
+  const char* paste = "<paste>y0c\r<ret>n</paste>";
+  {
+    Session s(std::string(paste) + "b");
+    EXPECT_EQ(MenuKey(s.con), 2);
+    EXPECT_EQ(s.terminal.Remaining(), 0u);
+  }
+  for (const char* answer : {"n", "{n}"}) {
+    Session s(std::string("{") + paste + "}" + answer);
+    EXPECT_EQ(YesNoKey(s.con), 2) << answer;
+    EXPECT_EQ(s.terminal.Remaining(), 0u) << answer;
+  }
+  {
+    Session s(std::string(paste) + "k" + "z");
+    WaitAnyKey(s.con);
+    EXPECT_EQ(s.terminal.Remaining(), 1u);  // the z
+  }
+  {
+    // A poll between the records of a scan: a paste does not pause it.
+    Session s(std::string("{") + paste + "}");
+    EXPECT_FALSE(s.con.PollKey());
+    EXPECT_EQ(s.terminal.Remaining(), 0u);
+    s.Type("{<paste>a</paste>x}");
+    EXPECT_EQ(s.con.PollKey(), CharKey('x'));
+  }
+}
+
 TEST(BandClearTest, PromptRowsAndTopRows) {
   Session s;
   for (int row = 1; row <= 25; ++row) {

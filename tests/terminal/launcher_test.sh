@@ -47,6 +47,8 @@ tb_expect "D - Payroll Program"
 tb_keys D
 tb_expect "FILE NOT FOUND   53  ON LINE"
 tb_expect "PRESS ANY KEY TO CONTINUE"
+# Written over the menu's note on the bottom row (then scrolled up), which it blanks.
+tb_expect_row 24 " PRESS ANY KEY TO CONTINUE"
 tb_keys Space
 tb_expect "Is the Date Correct?  Y/N"
 tb_expect_equal "$(tb_row 4)" "Sequential day number 15" "the date screen after the report"

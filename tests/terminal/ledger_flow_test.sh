@@ -255,6 +255,10 @@ tb_expect "$(printf ' Checks after statement date   %12s' '$0.00')"
 tb_at "  Put the payroll disk in the default disk drive then press Y else press N" y
 tb_at "Check Number  501  10 Feb     \$400.00" y
 tb_at "Check Number  502  15 Feb     \$350.00" n
+# The summary stays on the screen until a key.
+tb_expect "$(printf '%-40s%12s' " Difference, Should be Zero" '$0.00')"
+tb_expect "$(printf '%-40s%12s' " Current Balance if no difference" '$519.50')"
+tb_keys Space
 tb_expect "D - Contractor End of Year Summary"
 summary_line() { printf '%-40s%12s\n' "$1" "$2"; }
 tb_expect_text "the reconciliation on paper" "$(tb_printed "$printer"; echo "<end>")" "$(
