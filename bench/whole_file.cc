@@ -11,6 +11,7 @@
 // Prints one line: figure, records, runs, median and fastest time, peak
 // memory (the high-water mark of this process before the results are
 // checked). Every real run is checked against its baseline's figures.
+#include "launcher/launcher_forms.h"
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -433,7 +434,7 @@ RunOnce Journal(const std::string& dir) {
   return [dir](Timing& timing) -> std::string {
     ScriptedTerminal terminal;
     Console con(terminal, SettingsForDirectory(dir));
-    con.form = ProgramForm::kLauncher;
+    con.number_fields = kLauncherNumberFields;
     FillMonthNames(con);
     LauncherSession session(con, [](const std::string&) { return true; });
     fill_status_names(session.status_names);

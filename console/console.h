@@ -15,8 +15,13 @@
 
 namespace tb {
 
-// The two programs' variants of the field editor and the date screen.
-enum class ProgramForm { kLedger, kLauncher };
+// How a program's numeric fields edit: the cells they take and what the
+// space bar does. Each program sets its own.
+struct NumberFieldForm {
+  int cells = 0;               // 0: as many as the field is wide
+  bool space_deletes = false;  // the space bar deletes at the cursor
+  bool operator==(const NumberFieldForm&) const = default;
+};
 
 struct Console {
   Console(Terminal& terminal, Settings settings);
@@ -31,7 +36,7 @@ struct Console {
   // The file layer of the program's record files, its lock notice and its
   // count of key waits.
   FileAccess files;
-  ProgramForm form = ProgramForm::kLedger;
+  NumberFieldForm number_fields;
 
   // Result variables of the readers and field editors.
   double entered_value = 0;

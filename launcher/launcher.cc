@@ -3,12 +3,13 @@
 #include "console/date_entry.h"
 #include "console/error_report.h"
 #include "console/readers.h"
+#include "launcher/launcher_forms.h"
 #include "launcher/launcher_menu.h"
 
 namespace tb {
 
 int run_launcher(Console& con, const ProgramStarter& starter) {
-  con.form = ProgramForm::kLauncher;
+  con.number_fields = kLauncherNumberFields;
   // The error messages and the month lengths are constant tables, so there
   // is nothing to fill before the restart point.
   LauncherSession session(con, starter);
@@ -18,7 +19,7 @@ int run_launcher(Console& con, const ProgramStarter& starter) {
     try {
       FillMonthNames(con);
       fill_status_names(session.status_names);
-      EnterTodaysDate(con);
+      EnterTodaysDate(con, kLauncherDateScreen);
       show_program_menu(session);
       return 0;
     } catch (const Failure& failure) {

@@ -7,7 +7,7 @@
 namespace tb {
 
 int run_ledger(Console& con) {
-  con.form = ProgramForm::kLedger;
+  con.number_fields = NumberFieldForm{};
   Ledger ledger(con);
   // The restart point: after a failure is reported the start-up runs again.
   for (;;) {

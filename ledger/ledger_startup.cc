@@ -1,5 +1,7 @@
 #include "ledger/ledger_startup.h"
 
+#include "ledger/ledger_date_screen.h"
+
 #include <array>
 #include <string_view>
 
@@ -33,7 +35,7 @@ void run_ledger_startup(Ledger& ledger) {
   show_banner(con);
   WaitAnyKey(con);
   load_reference_data(con, ledger.tables);
-  ledger.today = EnterTodaysDate(con);
+  ledger.today = EnterTodaysDate(con, kLedgerDateScreen);
 }
 
 }  // namespace tb

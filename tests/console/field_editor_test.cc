@@ -1,4 +1,5 @@
 #include "console/field_editor.h"
+#include "launcher/launcher_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@ namespace {
 
 using test::Session;
 
-constexpr auto kLedger = ProgramForm::kLedger;
-constexpr auto kLauncher = ProgramForm::kLauncher;
+constexpr NumberFieldForm kLedger{};
+constexpr NumberFieldForm kLauncher = kLauncherNumberFields;
 
 struct NumberCase {
-  ProgramForm form;
+  NumberFieldForm form;
   int width;
   const char* keys;  // Enter is added at the end
   const char* row;   // row 3 after the field returns, prompt "Q " included
@@ -101,7 +102,7 @@ TEST(InputFieldTest, EditingSequences) {
     std::string label = std::string(c.form == kLauncher ? "launcher " : "ledger ") +
                         std::to_string(c.width) + " " + c.keys;
     Session s(std::string(c.keys) + "<ret>");
-    s.con.form = c.form;
+    s.con.number_fields = c.form;
     s.con.entered_value = -99;
     s.con.screen.MoveCursor(3, 1);
     s.con.screen.PrintText("Q ");
@@ -120,7 +121,7 @@ TEST(InputFieldTest, EditingSequences) {
 // Where the cursor stands while the field waits for the next key.
 TEST(InputFieldTest, CursorShownOnTheEditCellWhileEditing) {
   const struct {
-    ProgramForm form;
+    NumberFieldForm form;
     int width;
     const char* keys;
     int column;  // field drawn from column 1: cell i is in column i + 1
@@ -139,7 +140,7 @@ TEST(InputFieldTest, CursorShownOnTheEditCellWhileEditing) {
   };
   for (const auto& c : cases) {
     Session s(c.keys);
-    s.con.form = c.form;
+    s.con.number_fields = c.form;
     s.con.screen.MoveCursor(5, 1);
     EXPECT_EQ(s.Run([&](Console& con) { return static_cast<int>(InputField(con, c.width)); }), -1) << c.keys;
     EXPECT_TRUE(s.con.screen.CursorVisible()) << c.keys;
