@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/failure.h"
 #include "console/key.h"
 #include "console/printer.h"
 #include "console/screen.h"
@@ -37,6 +38,8 @@ struct Console {
   // count of key waits.
   FileAccess files;
   NumberFieldForm number_fields;
+  // The program's source files by number, for its error reports.
+  SourceFileTable source_files;
 
   // Result variables of the readers and field editors.
   double entered_value = 0;

@@ -25,7 +25,7 @@ void ErrorReport(Console& con, const Failure& failure, const std::function<void(
       .Text(" ")
       .Plain(failure.code)
       .Text(" ON LINE ")
-      .Plain(failure.location);
+      .Plain(LocationNumber(failure, con.source_files));
   EndReportLine(con.screen);
   if (close_all) close_all();
   con.printer.Close();

@@ -5,11 +5,13 @@
 #include "console/readers.h"
 #include "launcher/launcher_forms.h"
 #include "launcher/launcher_menu.h"
+#include "launcher/source_files.h"
 
 namespace tb {
 
 int run_launcher(Console& con, const ProgramStarter& starter) {
   con.number_fields = kLauncherNumberFields;
+  con.source_files = kLauncherSourceFiles;
   // The error messages and the month lengths are constant tables, so there
   // is nothing to fill before the restart point.
   LauncherSession session(con, starter);

@@ -1,6 +1,7 @@
 #include "console/date_entry.h"
 #include "launcher/launcher_forms.h"
 #include "ledger/ledger_date_screen.h"
+#include "ledger/source_files.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ TEST_F(DateEntryTest, SetSystemDateRefusesTextThatIsNoDate) {
       ADD_FAILURE() << bad;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kIllegalFunctionCall) << bad;
-      EXPECT_EQ(failure.location / 1000, 4) << bad;  // date_entry.cc
+      EXPECT_EQ(LocationNumber(failure, kLedgerSourceFiles) / 1000, 4) << bad;  // date_entry.cc
     }
   }
   EXPECT_EQ(DateVariable(), "11-30-2001");

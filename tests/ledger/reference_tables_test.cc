@@ -1,3 +1,4 @@
+#include "ledger/source_files.h"
 #include "ledger/reference_tables.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ int FailureCode(const std::function<void()>& call, int* location = nullptr) {
   try {
     call();
   } catch (const Failure& failure) {
-    if (location != nullptr) *location = failure.location;
+    if (location != nullptr) *location = LocationNumber(failure, kLedgerSourceFiles);
     return failure.code;
   }
   return 0;
