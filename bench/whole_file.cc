@@ -296,7 +296,6 @@ JournalTotals JournalBase(const std::string& dir) {
 
 struct LedgerRun {
   explicit LedgerRun(const std::string& dir) : con(terminal, SettingsForDirectory(dir)), ledger(con) {
-    FillMonthNames(con);
     load_reference_data(con, ledger.tables);
   }
   ScriptedTerminal terminal;
@@ -435,7 +434,6 @@ RunOnce Journal(const std::string& dir) {
     ScriptedTerminal terminal;
     Console con(terminal, SettingsForDirectory(dir));
     con.number_fields = kLauncherNumberFields;
-    FillMonthNames(con);
     LauncherSession session(con, [](const std::string&) { return true; });
     fill_status_names(session.status_names);
     Drive(terminal, kJournalKeys, [&] { print_journal(session); });

@@ -48,9 +48,6 @@ struct Console {
   // both for an untouched field and for a typed 0).
   bool field_typed = false;
 
-  // "Jan".."Dec" by month number; three blanks for 0.
-  std::array<std::string, 13> month_names{};
-
   // A paste fills only the field it lands in: it never answers a menu, a
   // question or a pause, and its line ends never finish the field.
 

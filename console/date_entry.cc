@@ -42,11 +42,10 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 // Day, month abbreviation, year, each number in its plain form.
 void ShowDateLine(Console& con, const CalendarDate& date, bool extra_blank) {
-  const size_t month = date.month >= 1 && date.month <= 12 ? static_cast<size_t>(date.month) : 0;
   Out out(con.screen);
   out.Plain(date.day);
   if (extra_blank) out.Text(" ");
-  out.Text(con.month_names[month]).Plain(date.year).End();
+  out.Text(MonthName(date.month)).Plain(date.year).End();
 }
 
 // InputField of the width until its value is within first..last; each
@@ -108,7 +107,7 @@ CalendarDate EnterTodaysDate(Console& con, const DateScreen& texts) {
       screen.EndLine();
     }
     ShowLine(con, texts.question);
-    if (YesNoKey(con) == 1) return today;
+    if (YesNoKey(con)) return today;
 
     if (texts.shows_day_number) screen.EndLine();
     ShowLine(con, kMonthPrompt);

@@ -39,14 +39,14 @@ bool go_on_after_keys(Console& con, const JournalRun& run) {
   while (con.PollKey()) {
     show_totals(con, run);
     ShowLine(con, "Y-Quit Printing  N-Continue Printing");
-    if (YesNoKey(con) == 1) return false;
+    if (YesNoKey(con)) return false;
   }
   return true;
 }
 
 bool yes_to(Console& con, std::string_view question) {
   ShowLine(con, question);
-  return YesNoKey(con) == 1;
+  return YesNoKey(con);
 }
 
 bool has_unfilled_item(const SuiteTransaction& t) {
@@ -157,7 +157,7 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
   run.page_line_count += out.Take();
 
   const std::string_view month =
-      r.month <= 12 ? std::string_view(session.con.month_names[static_cast<size_t>(r.month)]) : "";
+      r.month <= 12 ? MonthName(r.month) : "";
   Out(out)
       .Plain(t.number)
       .Tab(7)

@@ -19,7 +19,6 @@ int run_launcher(Console& con, const ProgramStarter& starter) {
   // and the suite's files are read afresh at the next journal.
   for (;;) {
     try {
-      FillMonthNames(con);
       fill_status_names(session.status_names);
       EnterTodaysDate(con, kLauncherDateScreen);
       show_program_menu(session);

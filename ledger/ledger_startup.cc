@@ -31,7 +31,6 @@ void show_banner(Console& con) {
 void run_ledger_startup(Ledger& ledger) {
   Console& con = ledger.con;
   // The cursor-left code needs no setting: the screen always takes 29.
-  FillMonthNames(con);
   show_banner(con);
   WaitAnyKey(con);
   load_reference_data(con, ledger.tables);

@@ -58,7 +58,6 @@ class DateEntryTest : public ::testing::Test {
   std::optional<CalendarDate> Run(Session& s, const DateScreen& form) {
     // The launcher's screen comes with its own numeric fields.
     s.con.number_fields = form.sets_system_date ? kLauncherNumberFields : NumberFieldForm{};
-    FillMonthNames(s.con);
     CalendarDate today;
     int result = s.Run([&](Console& con) {
       today = EnterTodaysDate(con, form);

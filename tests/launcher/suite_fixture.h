@@ -185,7 +185,6 @@ struct JournalSession {
   explicit JournalSession(std::string_view keys = "")
       : s(keys), session(s.con, [](const std::string&) { return true; }) {
     s.con.number_fields = kLauncherNumberFields;
-    FillMonthNames(s.con);
     fill_status_names(session.status_names);
   }
   Session s;

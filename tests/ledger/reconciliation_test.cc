@@ -70,7 +70,6 @@ std::string TwoBanksBytes() {
 struct Reconciliation {
   Reconciliation(std::string_view keys, const std::string& transact, const std::string* payck = nullptr)
       : s(keys) {
-    FillMonthNames(s.con);
     test::FillTables(ledger.tables);
     s.dir.Write("TRANSACT", transact);
     if (payck) s.dir.Write("Payck", *payck);
