@@ -200,19 +200,19 @@ void print_subtotals(Ledger& ledger, const ScanState& scan) {
     Out line(printer);
     line.Plain(i).Tab(5).Text(tables.ClassName(i)).Tab(25).Picture(kAmountPicture, subtotal).Tab(50);
     switch (tables.ClassType(i)) {
-      case 1:
+      case kExpense:
         line.Text("Expense");
         deductions_total += subtotal;
         break;
-      case 2:
+      case kRevenue:
         line.Text("Revenue");
         revenue_total += subtotal;
         break;
-      case 3:
+      case kNeitherExpenseNorRevenue:
         line.Text("Not Expense or Revenue");
         neither_total += subtotal;
         break;
-      default:
+      case kNoClassKind:
         break;
     }
     line.End();
