@@ -29,13 +29,24 @@ class DemoTourTest : public ::testing::Test {
 };
 
 TEST_F(DemoTourTest, AScanWithSubtotals) {
-  Session s(std::string(kToTheMainMenu) + "AAC" + "1<ret>" + "N0A" + "B");
+  const std::string scan = std::string(kToTheMainMenu) + "AAC" + "1<ret>" + "N0A";
+  Session s(scan + "B");
   test::MakeLedgerDemo(s.dir);
   EXPECT_EQ(s.Run(run_ledger), -1);
   const std::string screen = Screen(s);
   EXPECT_NE(screen.find("Materials "), std::string::npos) << screen;
   EXPECT_NE(screen.find("Total Deposits, Withdraws, Change"), std::string::npos) << screen;
   EXPECT_NE(screen.find("A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals"), std::string::npos);
+
+  Session printed(scan + "Cx");
+  test::MakeLedgerDemo(printed.dir);
+  EXPECT_EQ(printed.Run(run_ledger), -1);
+  EXPECT_NE(printed.Printed().find(" Profit or Loss"), std::string::npos) << Screen(printed);
+
+  Session back(scan + "B00");
+  test::MakeLedgerDemo(back.dir);
+  EXPECT_EQ(back.Run(run_ledger), -1);
+  EXPECT_NE(Screen(back).find("DO YOU WANT TO"), std::string::npos) << Screen(back);
 }
 
 // What statements.txt says of the last statement of bank 1.
