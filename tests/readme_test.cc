@@ -21,7 +21,8 @@ TEST(ReadmeTest, NamesEveryPackageSetupInstalls) {
   const std::string getting_started = readme.substr(readme.find("## Getting started"));
   std::set<std::string> packages;
   const std::regex added("need\\+=\\(([a-z0-9.+-]+)\\)");
-  for (auto it = std::sregex_iterator(setup.begin(), setup.end(), added); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(setup.begin(), setup.end(), added); it != std::sregex_iterator();
+       ++it) {
     packages.insert((*it)[1]);
   }
   EXPECT_GE(packages.size(), 10u);

@@ -19,7 +19,8 @@ std::vector<Contractor> ReadContractors(const std::string& demo_dir) {
     c.city_state_zip = Cp437Text(d, line, line.cells[2]);
     c.id_number = Cp437Text(d, line, line.cells[3]);
     namespace f = contractor_layout;
-    if (c.name.size() > static_cast<size_t>(f::name.width) || c.street.size() > static_cast<size_t>(f::street.width) ||
+    if (c.name.size() > static_cast<size_t>(f::name.width) ||
+        c.street.size() > static_cast<size_t>(f::street.width) ||
         c.city_state_zip.size() > static_cast<size_t>(f::city_state_zip.width) ||
         c.id_number.size() > static_cast<size_t>(f::id_number.width)) {
       d.Fail(line, "a text is longer than its field");

@@ -28,7 +28,8 @@ std::vector<std::string> SplitCells(std::string_view text) {
   size_t start = 0;
   for (;;) {
     const auto bar = text.find('|', start);
-    cells.push_back(Trim(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
+    cells.push_back(
+        Trim(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
     if (bar == std::string_view::npos) return cells;
     start = bar + 1;
   }

@@ -17,8 +17,8 @@ struct DemoError : std::runtime_error {
 };
 
 struct DescriptionLine {
-  std::string section;  // the last [section] header above it, else empty
-  int number = 0;       // line number in the file, from 1
+  std::string section;             // the last [section] header above it, else empty
+  int number = 0;                  // line number in the file, from 1
   std::vector<std::string> cells;  // split at '|', blanks around each cut
 };
 

@@ -51,7 +51,8 @@ struct Journal {
   std::vector<Transaction> transactions;
 };
 
-std::string Text(const Description& d, const DescriptionLine& line, std::string_view cell, const Field& field) {
+std::string Text(const Description& d, const DescriptionLine& line, std::string_view cell,
+                 const Field& field) {
   std::string text = Cp437Text(d, line, cell);
   if (text.size() > static_cast<size_t>(field.width)) {
     d.Fail(line, "'" + std::string(cell) + "' is longer than " + std::to_string(field.width) + " characters");
@@ -100,7 +101,8 @@ Journal ReadJournal(const std::string& demo_dir, const std::vector<std::string>&
       j.accounts.push_back(Text(d, line, c[0], accounts_layout::name));
     } else if (line.section == "arap") {
       Want(d, line, 2, "receivable or payable|name");
-      if (c[0] != "receivable" && c[0] != "payable") d.Fail(line, "an AR/AP account is receivable or payable");
+      if (c[0] != "receivable" && c[0] != "payable")
+        d.Fail(line, "an AR/AP account is receivable or payable");
       j.araps.push_back({c[0] == "receivable" ? 1 : 2, Text(d, line, c[1], arap_layout::name)});
     } else if (line.section == "transactions" && c[0] == "trans") {
       j.transactions.push_back(ParseTransaction(d, line, j, contractors));
@@ -111,7 +113,8 @@ Journal ReadJournal(const std::string& demo_dir, const std::vector<std::string>&
       t.in_use = false;
       j.transactions.push_back(t);
     } else if (line.section == "transactions" && (c[0] == "line" || c[0] == "item")) {
-      if (j.transactions.empty() || !j.transactions.back().in_use) d.Fail(line, "a line belongs under a trans line");
+      if (j.transactions.empty() || !j.transactions.back().in_use)
+        d.Fail(line, "a line belongs under a trans line");
       Transaction& t = j.transactions.back();
       if (c[0] == "line") {
         Want(d, line, 3, "line|account|amount");
@@ -119,7 +122,8 @@ Journal ReadJournal(const std::string& demo_dir, const std::vector<std::string>&
       } else {
         Want(d, line, 6, "item|number|description|unit price|quantity|filled");
         t.items.push_back({ParseWhole(d, line, c[1]), Text(d, line, c[2], invent_layout::description),
-                           ParseAmount(d, line, c[3]), ParseAmount(d, line, c[4]), ParseAmount(d, line, c[5])});
+                           ParseAmount(d, line, c[3]), ParseAmount(d, line, c[4]),
+                           ParseAmount(d, line, c[5])});
       }
     } else {
       d.Fail(line, "not a line of the [accounts], [arap] or [transactions] sections");
@@ -229,7 +233,8 @@ LauncherBooks WriteTransactions(const std::string& out_dir, const Journal& j, co
 
 }  // namespace
 
-LauncherBooks MakeLauncherBooks(const std::string& demo_dir, const std::string& out_dir, const CalendarDate& today) {
+LauncherBooks MakeLauncherBooks(const std::string& demo_dir, const std::string& out_dir,
+                                const CalendarDate& today) {
   const std::vector<Contractor> contractors = ReadContractors(demo_dir);
   const Journal journal = ReadJournal(demo_dir, ContractorNames(contractors));
   WriteContract(out_dir, contractors);

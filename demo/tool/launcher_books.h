@@ -17,6 +17,7 @@ struct LauncherBooks {
 // Reads demo_dir/launcher/journal.txt and demo_dir/contractors.txt and
 // writes the files into out_dir, keeping the transactions dated on or
 // before today's month and day.
-LauncherBooks MakeLauncherBooks(const std::string& demo_dir, const std::string& out_dir, const CalendarDate& today);
+LauncherBooks MakeLauncherBooks(const std::string& demo_dir, const std::string& out_dir,
+                                const CalendarDate& today);
 
 }  // namespace tb::demo

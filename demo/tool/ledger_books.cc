@@ -17,8 +17,9 @@
 namespace tb::demo {
 namespace {
 
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
 constexpr const char* kShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -55,7 +56,8 @@ int MonthLength(int month, int year) {
   return month == 2 && IsLeapYear(year) ? 29 : kMonthLengths[static_cast<size_t>(month - 1)];
 }
 
-std::string Text(const Description& d, const DescriptionLine& line, std::string_view cell, const Field& field) {
+std::string Text(const Description& d, const DescriptionLine& line, std::string_view cell,
+                 const Field& field) {
   std::string text = Cp437Text(d, line, cell);
   if (text.size() > static_cast<size_t>(field.width)) {
     d.Fail(line, "'" + std::string(cell) + "' is longer than " + std::to_string(field.width) + " characters");
@@ -101,7 +103,8 @@ Entry ParseEntry(const Description& d, const DescriptionLine& line, const Refere
   t.description = Text(d, line, cells[6], f::description);
   t.payee = Text(d, line, cells[7], f::payee);
   e.clearing = ParseClearing(d, line, cells.size() > 8 ? cells[8] : "");
-  if (e.clearing != Clearing::kByStatements && !e.IsCheck()) d.Fail(line, "only a check can be out or payroll");
+  if (e.clearing != Clearing::kByStatements && !e.IsCheck())
+    d.Fail(line, "only a check can be out or payroll");
   return e;
 }
 
@@ -110,8 +113,8 @@ Trip ParseTrip(const Description& d, const DescriptionLine& line) {
   if (line.cells.size() != 3) d.Fail(line, "want date|trip|miles");
   Trip trip;
   trip.date = ParseMonthDay(d, line, line.cells[0]);
-  const std::string text = line.cells[1] + ", " + kShortMonthNames[trip.date.month - 1] + " " +
-                           std::to_string(trip.date.day);
+  const std::string text =
+      line.cells[1] + ", " + kShortMonthNames[trip.date.month - 1] + " " + std::to_string(trip.date.day);
   trip.text = Text(d, line, text, car_log_layout::trip_text);
   trip.miles = ParseAmount(d, line, line.cells[2]);
   return trip;
@@ -119,8 +122,8 @@ Trip ParseTrip(const Description& d, const DescriptionLine& line) {
 
 // What the description holds up to today, in its order; each section in
 // date order, as the books were kept.
-Plan ReadPlan(const std::string& demo_dir, const ReferenceTables& tables, const std::vector<std::string>& contractors,
-              MonthDay today) {
+Plan ReadPlan(const std::string& demo_dir, const ReferenceTables& tables,
+              const std::vector<std::string>& contractors, MonthDay today) {
   const Description d = ReadDescription(demo_dir + "/books.txt");
   Plan plan;
   MonthDay last_entry{};
@@ -279,7 +282,8 @@ void WriteStatements(const std::string& out_dir, const std::vector<Entry>& entri
          "ledger asks only about the checks it lists as not paid yet.\n";
   if (statements.empty()) out << "\nNo statement yet this year.\n";
   for (const MonthDay& statement : statements) {
-    out << "\nStatement of " << kMonthNames[statement.month - 1] << ' ' << statement.day << ", " << year << '\n';
+    out << "\nStatement of " << kMonthNames[statement.month - 1] << ' ' << statement.day << ", " << year
+        << '\n';
     for (int bank = 1; bank <= 2 && bank <= tables.bank_count; ++bank) {
       WriteStatement(out, entries, statement, bank, tables.BankName(bank));
     }
@@ -289,7 +293,8 @@ void WriteStatements(const std::string& out_dir, const std::vector<Entry>& entri
 
 }  // namespace
 
-LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_dir, const CalendarDate& today) {
+LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_dir,
+                            const CalendarDate& today) {
   CopyTables(demo_dir, out_dir);
   ReferenceTables tables;
   const Settings settings = SettingsForDirectory(out_dir);

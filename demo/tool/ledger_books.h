@@ -23,6 +23,7 @@ struct LedgerBooks {
 
 // Reads demo_dir/books.txt and writes the files into out_dir, keeping only
 // what is dated on or before today's month and day.
-LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_dir, const CalendarDate& today);
+LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_dir,
+                            const CalendarDate& today);
 
 }  // namespace tb::demo

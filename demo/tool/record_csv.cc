@@ -75,7 +75,8 @@ void SetField(Record& record, const Field& field, const std::string& value, long
     case Encoding::kFlag: {
       const std::string bytes = Cp437Text(value);
       if (bytes.size() > static_cast<size_t>(field.width)) {
-        throw DemoError("row " + std::to_string(row) + ": '" + value + "' is longer than " + std::string(field.name));
+        throw DemoError("row " + std::to_string(row) + ": '" + value + "' is longer than " +
+                        std::string(field.name));
       }
       record.SetText(field, bytes);
       break;
@@ -103,7 +104,8 @@ long WriteRecordsFromCsv(std::istream& csv, const std::string& path, const books
     for (const Field& field : kind.fields) {
       if (field.name == name) found = &field;
     }
-    if (found == nullptr) throw DemoError("no field '" + name + "' in " + std::string(kind.name) + " records");
+    if (found == nullptr)
+      throw DemoError("no field '" + name + "' in " + std::string(kind.name) + " records");
     columns.push_back(found);
   }
 
@@ -132,7 +134,8 @@ long WriteRecordsFromCsv(std::istream& csv, const std::string& path, const books
       } else {
         const double n = Number(row[k], row_number);
         if (n < 1 || n > 1e9 || n != static_cast<double>(static_cast<long>(n))) {
-          throw DemoError("row " + std::to_string(row_number) + ": record number " + row[k] + " is not 1 or more");
+          throw DemoError("row " + std::to_string(row_number) + ": record number " + row[k] +
+                          " is not 1 or more");
         }
         number = static_cast<long>(n);
       }

@@ -29,8 +29,8 @@ inline std::vector<TransactionRecord> ReadBook(const TempDir& dir) {
   std::vector<TransactionRecord> book;
   Record record(transaction_layout::kLength);
   for (size_t at = 0; at + transaction_layout::kLength <= bytes.size(); at += transaction_layout::kLength) {
-    std::copy(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + transaction_layout::kLength,
-              record.Bytes().begin());
+    std::copy(bytes.begin() + static_cast<long>(at),
+              bytes.begin() + static_cast<long>(at) + transaction_layout::kLength, record.Bytes().begin());
     book.push_back(DecodeTransaction(record));
   }
   return book;
@@ -41,10 +41,11 @@ inline std::vector<PayrollCheckRecord> ReadPayck(const TempDir& dir) {
   std::vector<PayrollCheckRecord> checks;
   Record record(payroll_layout::kLength);
   for (size_t at = 0; at + payroll_layout::kLength <= bytes.size(); at += payroll_layout::kLength) {
-    std::copy(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + payroll_layout::kLength,
-              record.Bytes().begin());
+    std::copy(bytes.begin() + static_cast<long>(at),
+              bytes.begin() + static_cast<long>(at) + payroll_layout::kLength, record.Bytes().begin());
     checks.push_back({record.GetByte(payroll_layout::month), record.GetByte(payroll_layout::day),
-                      record.GetDouble(payroll_layout::check_amount), record.GetInt16(payroll_layout::check_number)});
+                      record.GetDouble(payroll_layout::check_amount),
+                      record.GetInt16(payroll_layout::check_number)});
   }
   return checks;
 }

@@ -58,15 +58,17 @@ struct Statement {
 };
 
 Statement LastStatementOfBank1(const test::TempDir& dir) {
-  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
   const std::string text = dir.Read("statements.txt");
   const std::string tail = text.substr(text.rfind("\nStatement of "));
   Statement statement;
   std::smatch m;
   if (std::regex_search(tail, m, std::regex("Statement of ([A-Za-z]+) ([0-9]+),"))) {
     for (int month = 1; month <= 12; ++month) {
-      if (m[1] == kMonths[month - 1]) statement.month_day = std::to_string(month) + "<ret>" + std::string(m[2]) + "<ret>";
+      if (m[1] == kMonths[month - 1])
+        statement.month_day = std::to_string(month) + "<ret>" + std::string(m[2]) + "<ret>";
     }
   }
   if (std::regex_search(tail, m, std::regex("1 First National Bank: ending balance \\$([0-9.]+)"))) {
@@ -97,7 +99,8 @@ TEST_F(DemoTourTest, AReconciliationOfTheLastStatement) {
          std::string(statement.checks_out, 'N') + "Y" + std::string(statement.payroll_out, 'N'));
   EXPECT_EQ(s.Run(run_ledger), -1);
   const std::string printed = s.Printed();
-  EXPECT_TRUE(std::regex_search(printed, std::regex("\n Difference, Should be Zero +\\$0\\.00\n"))) << printed;
+  EXPECT_TRUE(std::regex_search(printed, std::regex("\n Difference, Should be Zero +\\$0\\.00\n")))
+      << printed;
   EXPECT_TRUE(std::regex_search(printed, std::regex("\n Adjusted Balance +\\$" + statement.balance + "\n")))
       << printed;
   // Nothing was left to answer: the ledger is back at its main menu.

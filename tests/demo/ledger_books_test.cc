@@ -56,7 +56,8 @@ TEST(LedgerBooksTest, AYearOfHistoryInBothBanks) {
   const std::vector<PayrollCheckRecord> payroll = ReadPayck(s.dir);
   EXPECT_EQ(static_cast<long>(payroll.size()), books.payroll_checks);
   EXPECT_GE(payroll.size(), 20u);
-  const auto cleared = std::count_if(payroll.begin(), payroll.end(), [](auto& c) { return c.check_number < 0; });
+  const auto cleared =
+      std::count_if(payroll.begin(), payroll.end(), [](auto& c) { return c.check_number < 0; });
   EXPECT_GE(cleared, 15);
   EXPECT_LT(cleared, static_cast<long>(payroll.size()));
   EXPECT_GE(books.trips, 30);
@@ -85,7 +86,8 @@ TEST(LedgerBooksTest, TheBookEndsAtToday) {
     ASSERT_GE(book.size(), earlier.size()) << when;
     for (size_t i = 0; i < book.size(); ++i) {
       const TransactionRecord& t = book[i];
-      EXPECT_TRUE(t.month < today.month || (t.month == today.month && t.day <= today.day)) << when << " " << i + 1;
+      EXPECT_TRUE(t.month < today.month || (t.month == today.month && t.day <= today.day))
+          << when << " " << i + 1;
       if (i < earlier.size()) {
         EXPECT_EQ(t.description, earlier[i]) << when << " " << i + 1;
       }
@@ -94,7 +96,8 @@ TEST(LedgerBooksTest, TheBookEndsAtToday) {
     for (const TransactionRecord& t : book) earlier.push_back(t.description);
     EXPECT_EQ(books.statements.size(), today.month == 1 ? 0u : today.month == 2 ? 1u : 2u) << when;
     if (books.statements.empty()) {
-      EXPECT_TRUE(std::none_of(book.begin(), book.end(), [](auto& t) { return IsCheck(t) && t.cleared == "Y"; }));
+      EXPECT_TRUE(
+          std::none_of(book.begin(), book.end(), [](auto& t) { return IsCheck(t) && t.cleared == "Y"; }));
     }
     const test::BooksResult r = test::RunBooks({"--dir", s.dir.path(), "check"});
     EXPECT_EQ(r.status, 0) << when << r.out;
@@ -155,7 +158,8 @@ TEST(LedgerBooksTest, FaultsInTheDescriptionAreNamed) {
     int line_number = 3;
   } cases[] = {
       {"1/5 | 1 | 3001 | 10.00 | Lumber | | Lumber | Prairie Lumber Co", "no class starts with 'Lumber'"},
-      {"1/5 | 1 | 3001 | 10.00 | Loan | | Lumber | Prairie Lumber Co", "more than one class starts with 'Loan'"},
+      {"1/5 | 1 | 3001 | 10.00 | Loan | | Lumber | Prairie Lumber Co",
+       "more than one class starts with 'Loan'"},
       {"1/5 | 1 | 3001 | 10.00 | Materials | Zed | Lumber | Prairie", "no contractor starts with 'Zed'"},
       {"2/30 | 1 | 3001 | 10.00 | Materials | | Lumber | Prairie", "'2/30' is not a date"},
       {"1/5 | 3 | 3001 | 10.00 | Materials | | Lumber | Prairie", "no bank 3"},
@@ -163,7 +167,8 @@ TEST(LedgerBooksTest, FaultsInTheDescriptionAreNamed) {
       {"1/5 | 1 | | 10.00 | Materials | | Lumber | Prairie | out", "only a check can be out or payroll"},
       {"1/5 | 1 | 3001 | 10.00 | Materials | | Lumber for the whole house | Prairie", "longer than 25"},
       {"1/5 | 1 | 3001 | 10.00 | Materials | | Lumber", "want date|bank|check"},
-      {"1/9 | 1 | 3001 | 1 | Materials | | A | B\n1/5 | 1 | 3002 | 1 | Materials | | C | D", "not in date order", 4},
+      {"1/9 | 1 | 3001 | 1 | Materials | | A | B\n1/5 | 1 | 3002 | 1 | Materials | | C | D",
+       "not in date order", 4},
   };
   for (const auto& c : cases) {
     test::TempDir source;
@@ -177,7 +182,8 @@ TEST(LedgerBooksTest, FaultsInTheDescriptionAreNamed) {
       ADD_FAILURE() << "accepted: " << c.line;
     } catch (const demo::DemoError& error) {
       const std::string message = error.what();
-      EXPECT_NE(message.find("/books.txt:" + std::to_string(c.line_number) + ": "), std::string::npos) << message;
+      EXPECT_NE(message.find("/books.txt:" + std::to_string(c.line_number) + ": "), std::string::npos)
+          << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
     EXPECT_FALSE(s.dir.Exists("TRANSACT")) << c.line;

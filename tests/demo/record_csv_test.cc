@@ -43,8 +43,8 @@ TEST(RecordCsvTest, ADumpWritesBackTheSameBytes) {
     ASSERT_EQ(written_back.size(), original.size()) << name;
     const size_t length = static_cast<size_t>(kind.record_length);
     for (size_t at = 0; at < original.size(); at += length) {
-      if (std::all_of(original.begin() + static_cast<long>(at), original.begin() + static_cast<long>(at + length),
-                      [](uint8_t b) { return b == 0; })) {
+      if (std::all_of(original.begin() + static_cast<long>(at),
+                      original.begin() + static_cast<long>(at + length), [](uint8_t b) { return b == 0; })) {
         EXPECT_EQ(name, "trans");
         std::fill_n(written_back.begin() + static_cast<long>(at), length, 0);
       }
@@ -57,8 +57,8 @@ TEST(RecordCsvTest, ADumpWritesBackTheSameBytes) {
 // row, and the records it skips read as zeros.
 TEST(RecordCsvTest, AHeaderNamesOnlyTheFieldsGiven) {
   Session s;
-  EXPECT_EQ(WriteCsv("record,month,check_number,description\r\n2,3,-501,\"Rent, May\"\r\n", s.dir.File("TRANSACT"),
-                     "TRANSACT"),
+  EXPECT_EQ(WriteCsv("record,month,check_number,description\r\n2,3,-501,\"Rent, May\"\r\n",
+                     s.dir.File("TRANSACT"), "TRANSACT"),
             1);
   const std::vector<TransactionRecord> book = test::ReadBook(s.dir);
   ASSERT_EQ(book.size(), 2u);

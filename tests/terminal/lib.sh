@@ -53,7 +53,8 @@ tb_require() {
 tb_ledger_folder() {
   local dir=$1
   mkdir -p "$dir"
-  "$TB_BIN/make_demo" company "$TB_SOURCE/demo" "$dir" >/dev/null || tb_fail "make_demo cannot write the demo company"
+  "$TB_BIN/make_demo" company "$TB_SOURCE/demo" "$dir" >/dev/null ||
+    tb_fail "make_demo cannot write the demo company"
 }
 
 # Starts a command in folder DIR in a fresh 80x25 terminal (TB_COLUMNS and
