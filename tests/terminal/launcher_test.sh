@@ -5,12 +5,12 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
-tb_require launcher
+tb_require launcher make_demo
 launcher=$TB_BIN/launcher
 data=$TB_TMP/data
 mkdir -p "$data"
-command -v python3 >/dev/null || tb_fail "python3 is needed for the demo files"
-"$TB_SOURCE/demo/launcher/setup" "$data" || tb_fail "demo/launcher/setup failed"
+# The demo of a year whose transactions up to 30 June are all written.
+TALLYBOOK_DATE=06-30-2024 "$TB_SOURCE/demo/launcher/setup" "$data" || tb_fail "demo/launcher/setup failed"
 
 # A new date on the date screen, then A: ENTRY finds 03-05-1987.
 tb_start "$data" "$launcher"
