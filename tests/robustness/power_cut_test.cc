@@ -38,10 +38,11 @@ const char* LossName(CrashLoss loss) {
   return "";
 }
 
-// What is wrong with a file a crash left, or "" when nothing is. Each record
-// is as after the steps shown done (`done`) or as after the step in
-// progress (`in_progress`); past the end of `done`, a record may also be
-// all zeros, and the file may end in the start of the record in progress.
+// What is wrong with a file a crash left, or "" when nothing is. Sectors
+// are written whole or not at all, so each record, sector by sector, is as
+// after the steps shown done (`done`) or as after the step in progress
+// (`in_progress`); past the end of `done` it may also be all zeros, and the
+// file may end in the start of the record in progress.
 std::string CrashDamage(const WatchedFile& file, const std::string& done, const std::string& in_progress,
                         const std::string& left) {
   if (left.size() < done.size()) {
@@ -52,16 +53,21 @@ std::string CrashDamage(const WatchedFile& file, const std::string& done, const 
     return std::to_string(left.size()) + " bytes, more than any step wrote";
   }
   const auto length = static_cast<size_t>(file.record_length);
-  for (size_t at = 0; at < left.size(); at += length) {
-    const size_t n = std::min(length, left.size() - at);
+  const auto sector = static_cast<size_t>(test::FaultFileSystem::kSectorBytes);
+  for (size_t at = 0; at < left.size();) {
+    const size_t record_end = std::min(left.size(), (at / length + 1) * length);
+    const size_t n = std::min(record_end, (at / sector + 1) * sector) - at;
     auto part = [&](const std::string& bytes) {
       return at < bytes.size() ? bytes.substr(at, n) : std::string();
     };
     const std::string got = left.substr(at, n);
-    if (got == part(done) || got == part(in_progress)) continue;
-    if (at >= done.size() && got == std::string(n, '\0')) continue;
-    return "record " + std::to_string(at / length + 1) +
-           " is neither as after the steps shown done nor as after " + "the step in progress";
+    const bool sound =
+        got == part(done) || got == part(in_progress) || (at >= done.size() && got == std::string(n, '\0'));
+    if (!sound) {
+      return "record " + std::to_string(at / length + 1) +
+             " is neither as after the steps shown done nor as " + "after the step in progress";
+    }
+    at += n;
   }
   return "";
 }

@@ -1,7 +1,7 @@
-// A whole-ledger session on the fault file system: two entries, a
-// correction, a reconciliation with a payroll check, a car-log entry and a
-// change, contractor totals. The steps that change a file are watched on
-// the screen, so that a test knows which of them the user had seen done.
+// A whole-ledger session on the fault file system: two entries (one with
+// its check printed under a new number), a correction, a reconciliation with a payroll check, a car-log entry
+// and a change, contractor totals. The steps that change a file are watched on the screen, so that a test
+// knows which of them the user had seen done.
 #pragma once
 
 #include <algorithm>
@@ -35,8 +35,9 @@ struct BookStep {
   const char* begun;
   const char* done;
 };
-inline constexpr std::array<BookStep, 8> kBookSteps{{
+inline constexpr std::array<BookStep, 9> kBookSteps{{
     {"entry Rent", "TRANSACT", "Changes? 0-None", "Last entry: Rent"},
+    {"check number", "TRANSACT", " Enter the new check number", " Enter Street Address"},
     {"entry Fuel", "TRANSACT", "Changes? 0-None", "Last entry: Fuel"},
     {"correction", "TRANSACT", " 0-no change 1-description", " Options :"},
     {"check cleared", "TRANSACT", " Has check cleared  Y/N", "Are payroll checks written"},
@@ -48,11 +49,13 @@ inline constexpr std::array<BookStep, 8> kBookSteps{{
 
 inline const std::string kBookScript =
     std::string("xY") +
-    // Two entries on the default drive, then back to the sub menu.
+    // Two entries on the default drive, the second one's check printed with
+    // a new number first (which stores it), then back to the sub menu.
     "AAA" + "Rent<ret>Landlord<ret>100<ret>1<ret>1<ret>105<ret>0<ret>" + "0<ret>" +
-    "Fuel<ret>Gas Co<ret>20.5<ret>1<ret>1<ret>106<ret>0<ret>" + "0<ret>" + "<ret>" +
-    // Record 2's description corrected.
-    "B" + "2<ret>" + "C" + "1<ret>" + "Office rent paid<ret>" + "0" + "0" +
+    "Fuel<ret>Gas Co<ret>20.5<ret>1<ret>1<ret>106<ret>0<ret>" + "-2<ret>" + "Y" + "Y" + "107<ret>" + "<ret>" +
+    "<ret>" + "0<ret>" + "<ret>" +
+    // The payee of record 7 corrected: its bytes straddle a sector boundary.
+    "B" + "7<ret>" + "C" + "2<ret>" + "Smith Painting Co<ret>" + "0" + "0" +
     // January's statement of bank 1: check 102 cleared, payroll check 2001
     // cleared.
     "B" + "A" + "1<ret>" + "31<ret>" + "4000<ret>" + "1<ret>" + "x" + "Y" + "Y" + "Y" +
