@@ -20,11 +20,8 @@ using test::BaseName;
 using test::BookRun;
 using test::Call;
 using test::FileEvent;
+using test::IsWrite;
 using test::kBookSteps;
-
-bool IsWrite(Call call) {
-  return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
-}
 
 struct SyncSeen {
   size_t event = 0;

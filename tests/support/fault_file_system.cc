@@ -7,10 +7,6 @@
 namespace tb::test {
 namespace {
 
-bool IsWrite(Call call) {
-  return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
-}
-
 bool SameDirectory(const std::string& file, const std::string& directory) {
   std::error_code ignored;
   return std::filesystem::equivalent(std::filesystem::path(file).parent_path(), directory, ignored);
@@ -96,7 +92,9 @@ int FaultFileSystem::ReadAt(int file, long long offset, std::span<uint8_t> out, 
 void FaultFileSystem::RememberOldBytes(int file, long long offset, long long length) {
   FileInfo info;
   host_.Stat(file, info);
-  Undo undo{.offset = offset, .old_size = info.size};
+  Undo undo;
+  undo.offset = offset;
+  undo.old_size = info.size;
   const long long kept = std::clamp(info.size - offset, 0LL, length);
   undo.old_bytes.resize(static_cast<size_t>(kept));
   size_t got = 0;

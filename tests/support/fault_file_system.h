@@ -32,6 +32,11 @@ enum class Call {
   kUnlock
 };
 
+// The calls that change a file's bytes or length.
+inline bool IsWrite(Call call) {
+  return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
+}
+
 // One call as the layer saw it. path is the file's (the directory's for
 // kSyncDirectory).
 struct FileEvent {
