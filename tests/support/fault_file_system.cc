@@ -72,7 +72,7 @@ int FaultFileSystem::Open(const std::string& path, OpenMode mode, int& file, boo
 }
 
 void FaultFileSystem::Close(int file) {
-  if (!cut_) Begin(On(Call::kClose, file));
+  Begin(On(Call::kClose, file));
   locks_.erase(file);
   paths_.erase(file);
   host_.Close(file);
@@ -163,7 +163,7 @@ int FaultFileSystem::Lock(int file, LockKind kind, bool wait) {
 }
 
 int FaultFileSystem::Unlock(int file) {
-  if (!cut_) Begin(On(Call::kUnlock, file));
+  Begin(On(Call::kUnlock, file));
   locks_.erase(file);
   return host_.Unlock(file);
 }
