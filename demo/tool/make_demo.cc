@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::cerr << "make_demo: " << error.what() << '\n';
   } catch (const tb::Failure& failure) {
     std::cerr << "make_demo: " << tb::ErrorMessage(failure.code) << "(error " << failure.code << " at "
-              << failure.location << ")\n";
+              << failure.line << ")\n";
   } catch (const std::filesystem::filesystem_error& error) {
     std::cerr << "make_demo: " << error.what() << '\n';
   }

@@ -96,7 +96,7 @@ TEST_F(DemoTourTest, AReconciliationOfTheLastStatement) {
   EXPECT_EQ(statement.checks_out, 2);
   EXPECT_EQ(statement.payroll_out, 2);
   s.Type(std::string(kToTheMainMenu) + "BA" + statement.month_day + statement.balance + "<ret>1<ret>x" +
-         std::string(statement.checks_out, 'N') + "Y" + std::string(statement.payroll_out, 'N'));
+         std::string(statement.checks_out, 'N') + "Y" + std::string(statement.payroll_out, 'N') + "x");
   EXPECT_EQ(s.Run(run_ledger), -1);
   const std::string printed = s.Printed();
   EXPECT_TRUE(std::regex_search(printed, std::regex("\n Difference, Should be Zero +\\$0\\.00\n")))
