@@ -11,6 +11,7 @@
 // Prints one line: figure, records, runs, median and fastest time, peak
 // memory (the high-water mark of this process before the results are
 // checked). Every real run is checked against its baseline's figures.
+#include "launcher/launcher_forms.h"
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -295,7 +296,6 @@ JournalTotals JournalBase(const std::string& dir) {
 
 struct LedgerRun {
   explicit LedgerRun(const std::string& dir) : con(terminal, SettingsForDirectory(dir)), ledger(con) {
-    FillMonthNames(con);
     load_reference_data(con, ledger.tables);
   }
   ScriptedTerminal terminal;
@@ -417,7 +417,7 @@ RunOnce Reconcile(const std::string& dir) {
   const std::string keys = "a" + std::to_string(kStatementMonth) + "<ret>" + std::to_string(kStatementDay) +
                            "<ret>1000<ret>" + std::to_string(kBalancedBank) + "<ret>x" +
                            Repeat("n", info.Get("uncleared_checks")) + "y" +
-                           Repeat("n", info.Get("open_payroll_checks"));
+                           Repeat("n", info.Get("open_payroll_checks")) + "x";
   return [dir, keys](Timing& timing) -> std::string {
     LedgerRun run(dir);
     Drive(run.terminal, keys, [&] { compare_bank_statement(run.ledger); });
@@ -433,8 +433,7 @@ RunOnce Journal(const std::string& dir) {
   return [dir](Timing& timing) -> std::string {
     ScriptedTerminal terminal;
     Console con(terminal, SettingsForDirectory(dir));
-    con.form = ProgramForm::kLauncher;
-    FillMonthNames(con);
+    con.number_fields = kLauncherNumberFields;
     LauncherSession session(con, [](const std::string&) { return true; });
     fill_status_names(session.status_names);
     Drive(terminal, kJournalKeys, [&] { print_journal(session); });

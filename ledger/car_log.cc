@@ -173,7 +173,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
   }
 
   ShowLine(con, " Do you want the Log print on paper also Y-paper N-screen only");
-  log.on_paper = YesNoKey(con) == 1;
+  log.on_paper = YesNoKey(con);
   show_scan_heading(con.screen);
   if (log.on_paper) show_scan_heading(con.printer);
 
