@@ -41,7 +41,7 @@ inline constexpr std::array<BookStep, 9> kBookSteps{{
     {"entry Fuel", "TRANSACT", "Changes? 0-None", "Last entry: Fuel"},
     {"correction", "TRANSACT", " 0-no change 1-description", " Options :"},
     {"check cleared", "TRANSACT", " Has check cleared  Y/N", "Are payroll checks written"},
-    {"payroll check", "Payck", " Has Check Cleared  Y/N", " DO YOU WANT TO :"},
+    {"payroll check", "Payck", " Has Check Cleared  Y/N", " Difference, Should be Zero"},
     {"car log entry", "CARLOG", "Enter Approximate Mileage", " Last Entry: Lumber yard, Bob"},
     {"car log change", "CARLOG", " Enter Mileage", "     A - New log entry"},
     {"contractor totals", "CONTRACT", " Contractor Sub Menu", " Press any key to continue"},
@@ -57,8 +57,8 @@ inline const std::string kBookScript =
     // The payee of record 7 corrected: its bytes straddle a sector boundary.
     "B" + "7<ret>" + "C" + "2<ret>" + "Smith Painting Co<ret>" + "0" + "0" +
     // January's statement of bank 1: check 102 cleared, payroll check 2001
-    // cleared.
-    "B" + "A" + "1<ret>" + "31<ret>" + "4000<ret>" + "1<ret>" + "x" + "Y" + "Y" + "Y" +
+    // cleared, a key after the summary.
+    "B" + "A" + "1<ret>" + "31<ret>" + "4000<ret>" + "1<ret>" + "x" + "Y" + "Y" + "Y" + "x" +
     // A car-log entry, then entry 2's mileage changed.
     "C" + "A" + "Lumber yard, Bob<ret>12<ret>" + "<ret>" + "B" + "1<ret>" + "N" + "B" + "2<ret>" + "<ret>" +
     "70<ret>" + "0" +
