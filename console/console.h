@@ -43,10 +43,18 @@ struct Console {
   // "Jan".."Dec" by month number; three blanks for 0.
   std::array<std::string, 13> month_names{};
 
-  // The next waiting key, or nothing; never waits.
-  std::optional<Key> PollKey() { return terminal.Poll(screen); }
-  // Blocks until a key comes (waiting never spins the CPU).
+  // The next waiting key, or nothing; never waits. A key pauses the work
+  // under way, so what the printer holds goes out.
+  std::optional<Key> PollKey() {
+    std::optional<Key> key = terminal.Poll(screen);
+    if (key) printer.Flush();
+    return key;
+  }
+  // Blocks until a key comes (waiting never spins the CPU). The printer's
+  // buffered lines are written first, and a failure reported, before the
+  // program waits.
   Key WaitKey() {
+    printer.Flush();
     ++files.key_waits;
     return terminal.Wait(screen);
   }

@@ -15,6 +15,7 @@ void ErrorReport(Console& con, const Failure& failure, const std::function<void(
       .Text(" ON LINE ")
       .Plain(failure.location)
       .End();
+  con.printer.CloseAfterFailure();
   if (close_all) close_all();
   con.printer.Close();
   Out(con.screen).Text(" PRESS ANY KEY TO CONTINUE").End();
