@@ -52,15 +52,20 @@ struct Console {
   // question or a pause, and its line ends never finish the field.
 
   // The next waiting key, or nothing; never waits. Pasted keys are dropped.
+  // A key pauses the work under way, so what the printer holds goes out.
   std::optional<Key> PollKey() {
     while (auto key = terminal.Poll(screen)) {
-      if (!key->pasted) return key;
+      if (key->pasted) continue;
+      printer.Flush();
+      return key;
     }
     return std::nullopt;
   }
-  // Blocks until a key comes (waiting never spins the CPU). Pasted keys are
-  // dropped.
+  // Blocks until a key comes (waiting never spins the CPU). The printer's
+  // buffered lines are written first, and a failure reported, before the
+  // program waits. Pasted keys are dropped.
   Key WaitKey() {
+    printer.Flush();
     for (;;) {
       ++files.key_waits;
       Key key = terminal.Wait(screen);
@@ -69,6 +74,7 @@ struct Console {
   }
   // WaitKey for a field: pasted keys count, but for their line ends.
   Key WaitFieldKey() {
+    printer.Flush();
     for (;;) {
       ++files.key_waits;
       Key key = terminal.Wait(screen);

@@ -27,6 +27,7 @@ void ErrorReport(Console& con, const Failure& failure, const std::function<void(
       .Text(" ON LINE ")
       .Plain(LocationNumber(failure, con.source_files));
   EndReportLine(con.screen);
+  con.printer.CloseAfterFailure();
   if (close_all) close_all();
   con.printer.Close();
   Out(con.screen).Text(" PRESS ANY KEY TO CONTINUE");

@@ -19,7 +19,8 @@ bool YesNoKey(Console& con) {
   }
 }
 
-int MenuKey(Console& con) {
+int MenuKey(Console& con, MenuWait wait) {
+  if (wait == MenuWait::kEndsPrintout) con.printer.EndPrintout();
   con.screen.ShowCursor();
   con.DiscardTypedAhead();
   for (;;) {
@@ -37,9 +38,9 @@ int MenuKey(Console& con) {
   return static_cast<int>(con.entered_value);
 }
 
-int MenuKeyInRange(Console& con, int first, int last) {
+int MenuKeyInRange(Console& con, int first, int last, MenuWait wait) {
   for (;;) {
-    int value = MenuKey(con);
+    int value = MenuKey(con, wait);
     if (value >= first && value <= last) return value;
   }
 }

@@ -12,11 +12,14 @@ void WaitAnyKey(Console& con);
 // True for Y or y, false for N or n; other keys are ignored. Keys typed
 // ahead count.
 bool YesNoKey(Console& con);
+// A menu choice ends the printout before it (a print command's job is then
+// complete); the menu of a pause inside a printout does not.
+enum class MenuWait { kEndsPrintout, kPauseInPrintout };
 // Discards keys typed ahead, then reads "0" or Enter as 0 and a letter as
 // 1-26 into entered_value; other keys are ignored. Returns entered_value.
-int MenuKey(Console& con);
+int MenuKey(Console& con, MenuWait wait = MenuWait::kEndsPrintout);
 // MenuKey until the value is within first..last.
-int MenuKeyInRange(Console& con, int first, int last);
+int MenuKeyInRange(Console& con, int first, int last, MenuWait wait = MenuWait::kEndsPrintout);
 void PrinterReadyPrompt(Console& con);
 // Blanks rows 8-10; cursor to row 8, column 1.
 void ClearPromptRows(Console& con);

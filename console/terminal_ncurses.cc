@@ -22,6 +22,7 @@
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "console/printer.h"
 #include "console/settings.h"
 
 #define NCURSES_WIDECHAR 1
@@ -66,6 +67,9 @@ void RestoreAndReraise(int signal_number) {
   if (write(STDOUT_FILENO, signal_state.reset.data(), signal_state.reset_length) < 0) {
     // The terminal is gone; nothing more to put back.
   }
+  // The printer's buffered lines are the program's output too: the paper
+  // ends on the last whole line printed.
+  WritePendingPrinterLines();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);

@@ -282,6 +282,7 @@ void print_journal(LauncherSession& session) {
   ask_journal_options(session, run);
   run.end_number = last;
 
+  session.files.count_detail_records();
   SuiteTransaction transaction;
   for (long n = run.start_number; n <= run.end_number; ++n) {
     Out(con.screen).Text(" On Transaction").Plain(n).End();

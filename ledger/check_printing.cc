@@ -143,6 +143,9 @@ bool print_check(Ledger& ledger) {
   std::string city_line = TextField(con, 30);
 
   print_form(ledger, street, city_line);
+  // A check is a printout of its own: the entry's changes prompt that
+  // follows is a menu choice too.
+  con.printer.EndPrintout();
   return true;
 }
 

@@ -124,7 +124,7 @@ void print_1099_forms(Ledger& ledger) {
       // A key pressed meanwhile is taken once the form is finished.
       if (!con.PollKey()) continue;
       ShowLine(con, " A - Continue Printing  0 - Stop Printing ");
-      if (MenuKeyInRange(con, 0, 1) == 0) break;
+      if (MenuKeyInRange(con, 0, 1, MenuWait::kPauseInPrintout) == 0) break;
     }
   }
 }

@@ -261,7 +261,7 @@ PauseChoice pause(Ledger& ledger, ScanState& scan) {
   }
   for (;;) {
     ShowLine(con, "A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals D-View last ");
-    switch (MenuKey(con)) {
+    switch (MenuKey(con, MenuWait::kPauseInPrintout)) {
       case 0:
         return PauseChoice::kStop;
       case 2:

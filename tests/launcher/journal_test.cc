@@ -55,9 +55,6 @@ std::string Pad(std::string_view text, size_t width) {
   padded.resize(width, ' ');
   return padded;
 }
-std::string Zeros(size_t width) {
-  return std::string(width, '\0');
-}
 
 int RunJournal(JournalSession& j) {
   return j.s.Run([&j](Console&) {
@@ -233,7 +230,9 @@ void WriteLineBook(const test::TempDir& dir) {
 TEST(JournalTest, PrintsEveryLineLayout) {
   JournalSession j("1<ret>yyyy0<ret>x");
   WriteLineBook(j.s.dir);
+  const std::vector<uint8_t> trans = j.s.dir.ReadBytes("trans");
   EXPECT_EQ(RunJournal(j), 0);
+  EXPECT_EQ(j.s.dir.ReadBytes("trans"), trans);
   const std::vector<std::string> expected{
       "",
       At({{1, " 1 "}, {7, " 5 Mar"}, {17, Pad("Office chairs", 30)}, {50, Pad("PO 4411", 25)}}),
@@ -246,9 +245,10 @@ TEST(JournalTest, PrintsEveryLineLayout) {
       At({{3, "  1"}, {8, "Receivables "}, {23, "    $1,234.50"}}),
       At({{3, "  2"}, {8, "Sales       "}, {23, "   -$1,234.50"}}),
       "",
-      At({{1, " 2 "}, {7, " 0    "}, {17, Zeros(30)}, {50, Zeros(25)}}),
+      // Unused texts, all NULs in the file, print as blanks.
+      At({{1, " 2 "}, {7, " 0    "}, {17, Pad("", 30)}, {50, Pad("", 25)}}),
       At({{1, "???    0"}, {40, "        $0.00        $0.00"}, {70, "Not Paid "}}),
-      At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Zeros(9)}}),
+      At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Pad("", 9)}}),
       "",
       At({{1, " 3 "}, {7, " 31 Dec"}, {17, Pad("Wiring", 30)}, {50, Pad("", 25)}}),
       At({{1, "A/P    2"}, {10, Pad("Bolt Co", 25)}, {40, "       $99.99       $99.99"}, {70, "Paid Full"}}),

@@ -78,7 +78,7 @@ struct Reconciliation {
       return 0;
     });
   }
-  Lines Printed() const { return test::Lines(s.Printed()); }
+  Lines Printed() { return test::Lines(s.Printed()); }
   // The screen rows from the first summary row on, trimmed.
   Lines ScreenSummary() const {
     int first = test::RowStarting(s, " Bank Balance on Computer Statement Date");

@@ -23,6 +23,10 @@ using test::FileEvent;
 using test::IsWrite;
 using test::kBookSteps;
 
+// A write to one of the book's files; the printer's lines are no part of
+// the book and are neither locked nor synced.
+bool IsBookWrite(const FileEvent& e) { return IsWrite(e.call) && BaseName(e.path) != "printer.txt"; }
+
 struct SyncSeen {
   size_t event = 0;
   std::string file;
@@ -49,7 +53,7 @@ TEST(SavesSyncedTest, EachStepIsSyncedBeforeTheScreenShowsItDone) {
     size_t last_write = 0;
     int writes = 0;
     for (size_t at = book.steps.begun_at[i]; at < book.steps.done_at[i]; ++at) {
-      if (!IsWrite(events[at].call)) continue;
+      if (!IsBookWrite(events[at])) continue;
       EXPECT_EQ(BaseName(events[at].path), step.file) << step.name;
       last_write = at;
       ++writes;
@@ -79,7 +83,7 @@ TEST(SavesSyncedTest, EveryChangeIsUnderAnExclusiveLockNeverHeldWhileAKeyIsAwait
   std::vector<std::string> unlocked_writes;
   int waits_with_a_lock = 0;
   book.files.on_call = [&](const FileEvent& e) {
-    if (IsWrite(e.call) && !book.files.HoldsExclusiveLock(e.file)) {
+    if (IsBookWrite(e) && !book.files.HoldsExclusiveLock(e.file)) {
       unlocked_writes.push_back(BaseName(e.path) + " at " + std::to_string(e.offset));
     }
   };

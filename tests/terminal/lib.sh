@@ -60,7 +60,8 @@ tb_ledger_folder() {
 # Starts a command in folder DIR in a fresh 80x25 terminal (TB_COLUMNS and
 # TB_ROWS change the size), ending any program started before. The terminal settings are recorded before it
 # starts and after it ends, with its exit status. TB_ENV may hold extra
-# VAR=value words for its environment.
+# VAR=value words for its environment; TB_PRINTER the printer setting (it
+# may hold blanks), printer.txt in DIR when unset.
 tb_start() {
   local dir=$1
   shift
@@ -70,7 +71,7 @@ tb_start() {
   {
     echo "trap ':' INT"  # the wrapper outlives a Ctrl-C; the program does not inherit this
     printf 'cd %q || exit 1\n' "$dir"
-    printf 'export TALLYBOOK_PRINTER=%q\n' "$dir/printer.txt"
+    printf 'export TALLYBOOK_PRINTER=%q\n' "${TB_PRINTER:-$dir/printer.txt}"
     printf 'export TALLYBOOK_DATE=%q\n' "${TB_DATE:-01-15-2024}"
     local assignment
     for assignment in ${TB_ENV:-}; do printf 'export %q\n' "$assignment"; done
