@@ -10,7 +10,7 @@
 namespace tb {
 namespace {
 
-using test::Pad;
+using test::Padded;
 using test::Session;
 
 // A check on bank 1 to contractor 1.
@@ -83,7 +83,7 @@ struct ViewRun {
 };
 
 std::string Row1(std::string_view description, std::string_view date, long record) {
-  return Pad(description, 49) + std::string(date) + "Record Number " + std::to_string(record);
+  return Padded(description, 49) + std::string(date) + "Record Number " + std::to_string(record);
 }
 
 TEST(TransactionViewTest, RecordNumberOutsideTheBookIsAskedAgain) {
@@ -226,14 +226,14 @@ TEST(TransactionViewTest, PrintsTheRecordOnPaper) {
   EXPECT_EQ(check.result, 0);
   EXPECT_EQ(test::Lines(check.s.Printed()),
             (std::vector<std::string>{
-                Pad("Office rent", 49) + "Mar 5 Record Number 1 ",
-                "Paid To:  " + Pad("Landlord Ltd", 23),
+                Padded("Office rent", 49) + "Mar 5 Record Number 1 ",
+                "Paid To:  " + Padded("Landlord Ltd", 23),
                 "      "
                 "     $400.00",
                 "Class:  1 Rent Expense ",
                 "First National",
                 "Check Number  123 Not Cleared Yet Bank Balances     $600.00      $20.00",
-                "Contractor: 1 " + Pad("Bob Builder", 30),
+                "Contractor: 1 " + Padded("Bob Builder", 30),
             }));
 
   ViewRun non_bank("1<ret>dY0", {NonBank(0)});
@@ -257,9 +257,9 @@ TEST(TransactionCorrectionTest, EachChangeRewritesOnlyItsField) {
     std::string bytes;
   };
   const std::vector<Case> cases{
-      {"1<ret>Lease<ret>", 2, Pad("Lease", 25)},
+      {"1<ret>Lease<ret>", 2, Padded("Lease", 25)},
       {"1<ret><ret>", 2, ""},
-      {"2<ret>Acme Co<ret>", 27, Pad("Acme Co", 23)},
+      {"2<ret>Acme Co<ret>", 27, Padded("Acme Co", 23)},
       {"2<ret><ret>", 27, ""},
       {"3<ret>2<ret>", 58, "\x02"},
       {"4<ret>0<ret>10001<ret>-40000<ret>456<ret>", 60, "\xC8\x01"},
@@ -296,11 +296,11 @@ TEST(TransactionCorrectionTest, EachChangeRewritesOnlyItsField) {
 TEST(TransactionCorrectionTest, EnterAloneKeepsTheTextOnScreen) {
   ViewRun description("1<ret>C1<ret><ret>", {RentCheck()});
   EXPECT_EQ(description.s.Row(1), Row1("1 Office rent", "Mar 5 ", 1));
-  EXPECT_EQ(description.ledger.book.current_transaction.description, Pad("Office rent", 25));
+  EXPECT_EQ(description.ledger.book.current_transaction.description, Padded("Office rent", 25));
 
   ViewRun payee("1<ret>C2<ret><ret>", {RentCheck()});
   EXPECT_EQ(payee.s.Row(2), "2 Paid To: Landlord Ltd");
-  EXPECT_EQ(payee.ledger.book.current_transaction.payee, Pad("Landlord Ltd", 23));
+  EXPECT_EQ(payee.ledger.book.current_transaction.payee, Padded("Landlord Ltd", 23));
 }
 
 TEST(TransactionCorrectionTest, CheckAndClearedRedrawTheRecord) {
