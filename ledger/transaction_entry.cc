@@ -169,6 +169,7 @@ EntryEnd changes_prompt(Ledger& ledger) {
     }
     // The balances after depend on the amount, the bank and the check number.
     if (choice == 3 || choice == 5 || choice == 6) {
+      work_out_balances(ledger);
       show_bank_line(ledger);
       show_check_line(ledger);
     }
@@ -255,6 +256,7 @@ void ask_bank(Ledger& ledger) {
     value = InputField(con, 2);
   } while (value < 0 || value > ledger.tables.bank_count);
   current(ledger).bank_number = static_cast<int>(value);
+  work_out_balances(ledger);
   show_bank_line(ledger);
 }
 
@@ -266,6 +268,7 @@ void ask_check_number(Ledger& ledger) {
     value = InputField(con, 8);
   } while (value > kLastCheckNumber || value < kLowestStorableCheckNumber);
   current(ledger).check_number = static_cast<int>(value);
+  work_out_balances(ledger);
   show_check_line(ledger);
 }
 
@@ -290,20 +293,25 @@ void ask_contractor(Ledger& ledger) {
 
 void show_bank_line(Ledger& ledger) {
   Screen& screen = ledger.con.screen;
-  TransactionRecord& t = current(ledger);
+  const TransactionRecord& t = current(ledger);
   screen.MoveCursor(5, 1);
   if (t.bank_number == 0) {
     Out(screen).Text("5 Non Bank Transaction ").Tab(70).End();
   } else {
     Out(screen).Text("5 ").Text(ledger.tables.BankName(t.bank_number)).Tab(70).End();
   }
-  t.bank1_balance = ledger.book.balance_before[0];
-  t.bank2_balance = ledger.book.balance_before[1];
+}
+
+void work_out_balances(Ledger& ledger) {
+  TransactionRecord& t = current(ledger);
+  const BankBalances after = balances_after(ledger.book.balance_before, t);
+  t.bank1_balance = after[0];
+  t.bank2_balance = after[1];
 }
 
 void show_check_line(Ledger& ledger) {
   Screen& screen = ledger.con.screen;
-  TransactionRecord& t = current(ledger);
+  const TransactionRecord& t = current(ledger);
   const auto& before = ledger.book.balance_before;
   screen.MoveCursor(6, 1);
   Out row(screen);
@@ -311,16 +319,13 @@ void show_check_line(Ledger& ledger) {
   if (t.check_number > 0) row.Text("6 Check Number ").Plain(t.check_number);
 
   const BankBalances after = balances_after(before, t);
-  t.bank1_balance = after[0];
-  t.bank2_balance = after[1];
-
   if (t.bank_number == 1) {
     row.Text("Old balance ").Picture(kAmountPicture, before[0]);
-    row.Text(" New Balance ").Picture(kAmountPicture, t.bank1_balance);
+    row.Text(" New Balance ").Picture(kAmountPicture, after[0]);
   }
   if (t.bank_number == 2) {
     row.Text("Old Balance ").Picture(kAmountPicture, before[1]);
-    row.Text(" New Balance ").Picture(kAmountPicture, t.bank2_balance);
+    row.Text(" New Balance ").Picture(kAmountPicture, after[1]);
   }
   row.Tab(75).End();
 }

@@ -22,9 +22,12 @@ void ask_class(Ledger& ledger);
 void ask_bank(Ledger& ledger);
 void ask_check_number(Ledger& ledger);
 void ask_contractor(Ledger& ledger);
-// Row 5, and the balances after reset to balance_before.
+// current_transaction's balances after it, from balance_before
+// (balances_after, as the save works them out).
+void work_out_balances(Ledger& ledger);
+// Row 5: the bank.
 void show_bank_line(Ledger& ledger);
-// Row 6, with the balances after worked out.
+// Row 6: the check number and the bank's balance before and after.
 void show_check_line(Ledger& ledger);
 
 }  // namespace tb
