@@ -29,7 +29,7 @@ struct PendingPrinterLines {
 
 class Printer : public PrintTarget {
  public:
-  static constexpr size_t kBufferSize = 64 * 1024;
+  static constexpr size_t kBufferSize = size_t{64} * 1024;
 
   // files: the program's file layer (the host's when null). log_path: where
   // a print command's own output goes (discarded when empty).

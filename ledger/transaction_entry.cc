@@ -212,7 +212,7 @@ std::string ask_description(Ledger& ledger, std::optional<std::string_view> init
       .Text(" Enter Description.  Just Press Return To Exit.    Record#")
       .Plain(ledger.book.record_number)
       .End();
-  const std::string typed = TextField(con, 25, initial_text);
+  std::string typed = TextField(con, 25, initial_text);
   const std::string text = typed.empty() ? " " : typed;
   current(ledger).description = text;
   con.screen.MoveCursor(1, 1);
