@@ -1,5 +1,6 @@
 #include "ledger/car_log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,15 +42,22 @@ void read_car_log_entry(Ledger& ledger, CarLogState& log) {
   log.mileage = record.GetSingle(car_log_layout::mileage);
 }
 
-void write_car_log_entry(Ledger& ledger, CarLogState& log) {
+enum class LogWrite { kAppend, kRewrite };
+
+// Stores the entry under the file's lock, synced. An appended entry takes
+// the place after the log's end as it is now, whatever other desks added.
+void write_car_log_entry(Ledger& ledger, CarLogState& log, LogWrite how) {
   RecordFile& file = log_file(ledger);
+  FileLock lock(file, LockKind::kExclusive);
+  if (how == LogWrite::kAppend) log.current_entry = count_entries(file) + 1;
   // Both fields together fill the whole record, so nothing of the record
   // read last stays in the buffer.
   Record& buffer = file.Buffer();
   buffer.SetText(car_log_layout::trip_text, log.trip_text);
   buffer.SetSingle(car_log_layout::mileage, log.mileage);
   file.Write(log.current_entry);
-  if (log.current_entry > log.entry_count) log.entry_count = log.current_entry;
+  file.Sync();
+  log.entry_count = std::max(log.entry_count, log.current_entry);
 }
 
 void draw_car_log_menu(Console& con) {
@@ -68,6 +76,7 @@ void new_entries(Ledger& ledger, CarLogState& log) {
   Console& con = ledger.con;
   for (;;) {
     con.screen.ClearScreen();
+    log.entry_count = count_entries(log_file(ledger));
     if (log.entry_count > 0) {
       log.current_entry = log.entry_count;
       read_car_log_entry(ledger, log);
@@ -88,7 +97,7 @@ void new_entries(Ledger& ledger, CarLogState& log) {
 
     log.trip_text = std::move(text);
     log.mileage = static_cast<float>(miles);
-    write_car_log_entry(ledger, log);
+    write_car_log_entry(ledger, log, LogWrite::kAppend);
   }
 }
 
@@ -140,7 +149,7 @@ void change_entry(Ledger& ledger, CarLogState& log) {
   ShowLine(con, " Enter Mileage");
   double miles = InputField(con, 10);
   if (con.field_typed) log.mileage = static_cast<float>(miles);
-  write_car_log_entry(ledger, log);
+  write_car_log_entry(ledger, log, LogWrite::kRewrite);
 }
 
 void scan_entries(Ledger& ledger, CarLogState& log) {
@@ -148,6 +157,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
   log.mileage_total = 0;
   log.on_paper = false;
   con.screen.ClearScreen();
+  log.entry_count = count_entries(log_file(ledger));
   Out(con.screen).Text(" Maximum Record Number ").Plain(log.entry_count).End();
   ShowLine(con, "");
   ShowLine(con, " Enter the record number you want to start scanning at ");

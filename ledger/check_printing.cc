@@ -131,7 +131,8 @@ bool print_check(Ledger& ledger) {
       value = InputField(con, 8);
     } while (value == 0 || value > kLastCheckNumber || value < kLowestStorableCheckNumber);
     book.current_transaction.check_number = static_cast<int>(value);
-    write_transaction(book, book.record_number);
+    // During entry this appends the transaction being entered.
+    store_transaction(book);
   }
 
   ClearPromptRows(con);

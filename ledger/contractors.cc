@@ -60,10 +60,16 @@ void total_contractor_payments(Ledger& ledger) {
     const double total = i <= kMaxContractors ? contractor_totals[static_cast<size_t>(i)] : 0;
     Record& record = file.Read(i);
     Out(con.screen).Text(record.GetText(contractor_layout::name)).Zone().Picture(kTotalPicture, total).End();
-    // Only total_paid changes; the rest of the record is written back as read.
-    record.SetDouble(contractor_layout::total_paid, total);
-    file.Write(i);
+    // Only total_paid changes; the rest of the record is written back as
+    // the file holds it under the lock, another desk's change included.
+    {
+      FileLock lock(file, LockKind::kExclusive);
+      file.Read(i).SetDouble(contractor_layout::total_paid, total);
+      file.Write(i);
+    }
   }
+  // One sync for the whole run: the totals are shown as done only below.
+  file.Sync();
   ShowLine(con, " Press any key to continue ");
   WaitAnyKey(con);
 }

@@ -31,6 +31,7 @@ PayrollCheckRecord read_payroll_check(Ledger& ledger, long n) {
 
 void write_payroll_check_number(Ledger& ledger, long n, int check_number) {
   RecordFile& file = open_file(ledger);
+  FileLock lock(file, LockKind::kExclusive);
   // A rewrite past the end would append a record the payroll program
   // never wrote.
   if (n > file.RecordCount()) Fail(kBadRecordNumber);
@@ -39,6 +40,7 @@ void write_payroll_check_number(Ledger& ledger, long n, int check_number) {
   Record& record = file.Read(n);
   record.SetInt16(payroll_layout::check_number, check_number);
   file.Write(n);
+  file.Sync();
 }
 
 }  // namespace tb

@@ -92,9 +92,11 @@ bool set_up(Ledger& ledger, ReconciliationState& r) {
 void mark_cleared(Book& book, long n) {
   book.current_transaction.cleared = "Y";
   RecordFile& file = *book.file;  // open: read_transaction has just read it
+  FileLock lock(file, LockKind::kExclusive);
   Record& record = file.Read(n);
   record.SetText(transaction_layout::cleared, "Y");
   file.Write(n);
+  file.Sync();
 }
 
 // The first walk: the book up to the statement date, asking about every

@@ -28,6 +28,8 @@ long ask_in_range(Console& con, int width, long first, long last) {
 void rewrite_field(Ledger& ledger, const Field* corrected) {
   Book& book = ledger.book;
   RecordFile& file = *book.file;
+  FileLock lock(file, LockKind::kExclusive);
+  // The record as it is in the file now, with another desk's changes.
   Record& stored = file.Read(book.record_number);
   if (corrected != nullptr) {
     Record fresh(transaction_layout::kLength);
@@ -37,6 +39,7 @@ void rewrite_field(Ledger& ledger, const Field* corrected) {
     std::copy(from.begin(), from.end(), stored.Bytes().begin() + corrected->offset);
   }
   file.Write(book.record_number);
+  file.Sync();
 }
 
 // Row 1 from column 50 after a new day or month. Writing only the changed

@@ -97,8 +97,9 @@ enum class EntryEnd { kSaved, kAborted };
 void save_transaction(Ledger& ledger) {
   Console& con = ledger.con;
   Book& book = ledger.book;
-  write_transaction(book, book.record_number);
-  book.in_entry = false;
+  // The entry takes its place and its balances from the book as it is now,
+  // so the screen then shows what was stored.
+  store_transaction(book);
   book.balance_before = {current(ledger).bank1_balance, current(ledger).bank2_balance};
   show_balances_row(ledger);
   ClearTopRows(con);
@@ -106,7 +107,21 @@ void save_transaction(Ledger& ledger) {
   Out(con.screen).Text("Last entry: ").Text(current(ledger).description).End();
   con.screen.MoveCursor(2, 50);
   Out(con.screen).Picture(kSavedAmountPicture, current(ledger).amount).End();
-  ++book.record_number;
+}
+
+// The next entry's record number and the balances before it, from the book
+// as it is now: another desk may have added records since the last look.
+void start_next_entry(Ledger& ledger) {
+  Book& book = ledger.book;
+  book.record_number = count_transactions(book) + 1;
+  book.current_in_file = InFile::kNewEntry;
+  if (book.max_record == 0) return;
+  const Record& last = book.file->Read(book.max_record);
+  const BankBalances now{last.GetDouble(transaction_layout::bank1_balance),
+                         last.GetDouble(transaction_layout::bank2_balance)};
+  if (now == book.balance_before) return;
+  book.balance_before = now;
+  show_balances_row(ledger);
 }
 
 // The changes prompt of the transaction being entered; a loop, which the
@@ -114,7 +129,6 @@ void save_transaction(Ledger& ledger) {
 EntryEnd changes_prompt(Ledger& ledger) {
   Console& con = ledger.con;
   for (;;) {
-    ledger.book.in_entry = true;
     int choice = 0;
     for (;;) {
       prompt(ledger, "Changes? 0-None or enter number to change  -1 Abort Entry  -2 Print Check");
@@ -174,11 +188,11 @@ void enter_transactions(Ledger& ledger) {
   Book& book = ledger.book;
   con.screen.ClearScreen();
   // With no records the balances carried from earlier in the run stay.
-  if (book.max_record > 0) show_last_entry(ledger);
-  book.record_number = book.max_record + 1;
+  if (count_transactions(book) > 0) show_last_entry(ledger);
   show_class_menu(ledger);
 
   for (;;) {
+    start_next_entry(ledger);
     TransactionRecord& t = current(ledger);
     t.check_number = 0;
     ask_description(ledger);

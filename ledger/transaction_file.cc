@@ -6,12 +6,10 @@
 
 #include "console/failure.h"
 #include "console/readers.h"
+#include "ledger/balances.h"
 
 namespace tb {
 namespace {
-
-// "BAD FILE NUMBER ": the book is used while TRANSACT is not open.
-constexpr int kBadFileNumber = 52;
 
 // Drive menu key (A = 1) to file name.
 constexpr std::array<std::string_view, 3> kFileNames{"TRANSACT", "B:TRANSACT", "C:TRANSACT"};
@@ -46,6 +44,14 @@ void DecodeInto(const Record& record, TransactionRecord& t) {
   t.bank2_balance = record.GetDouble(f::bank2_balance);
 }
 
+// Records in the file, less an unused last record (month 0), which the
+// next entry then takes over. Only the last one is looked at.
+long records_in_use(RecordFile& file) {
+  long count = file.RecordCount();
+  if (count > 0 && file.Read(count).GetByte(transaction_layout::month) == 0) --count;
+  return count;
+}
+
 }  // namespace
 
 void open_transaction_file(Console& con, Book& book) {
@@ -63,13 +69,12 @@ void open_transaction_file(Console& con, Book& book) {
   book.max_record = 0;
   book.file = RecordFile::Open(con.settings, kFileNames[static_cast<size_t>(drive - 1)],
                                transaction_layout::kLength);
-  book.max_record = book.file->RecordCount();
-  // An unused last record (month 0) is not counted, so the next entry
-  // takes its place. Only the last one is looked at.
-  if (book.max_record > 0) {
-    const Record& last = book.file->Read(book.max_record);
-    if (last.GetByte(transaction_layout::month) == 0) --book.max_record;
-  }
+  count_transactions(book);
+}
+
+long count_transactions(Book& book) {
+  book.max_record = records_in_use(open_file(book));
+  return book.max_record;
 }
 
 void read_transaction(Book& book, long n) {
@@ -79,6 +84,7 @@ void read_transaction(Book& book, long n) {
   // whole book allocates nothing per record.
   TransactionRecord& t = book.current_transaction;
   DecodeInto(record, t);
+  book.current_in_file = InFile::kRecord;
   if (t.class_number > kLargestTableNumber) t.class_number = 0;
   if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
 }
@@ -98,27 +104,96 @@ bool holds_same_value(const Field& field, const Record& stored, const Record& fr
   return std::equal(a.begin(), a.end(), b.begin());
 }
 
+namespace {
+
+// The fields of `fresh` whose value differs from what `stored` holds go
+// into `stored`; the rest keep their bytes. A double read and encoded again
+// would lose the low bits of a 56-bit MBF mantissa, and a class or
+// contractor number above 100 (read as 0) would be lost.
+void take_changed_fields(Record& stored, const Record& fresh) {
+  for (const Field& field : transaction_layout::kFields) {
+    if (holds_same_value(field, stored, fresh)) continue;
+    auto from = fresh.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+    std::copy(from.begin(), from.end(), stored.Bytes().begin() + field.offset);
+  }
+}
+
+// The balances stored in record n, or those carried in the run when the
+// book has no record before.
+BankBalances balances_of(Book& book, RecordFile& file, long n) {
+  if (n < 1) return book.balance_before;
+  const Record& record = file.Read(n);
+  return {record.GetDouble(transaction_layout::bank1_balance), record.GetDouble(transaction_layout::bank2_balance)};
+}
+
+// Writes the record of an entry as record n with its balances following
+// those of record n - 1. When that record holds the balances the entry
+// started from, they stay as the entry worked them out; after another
+// desk's entries they are worked out again. A new record is written whole:
+// nothing of what its place held before (an unused last record) stays.
+void write_entry(Book& book, RecordFile& file, long n, bool whole) {
+  TransactionRecord& t = book.current_transaction;
+  const BankBalances before = balances_of(book, file, n - 1);
+  if (before != book.balance_before) {
+    const BankBalances after = balances_after(before, t);
+    t.bank1_balance = after[0];
+    t.bank2_balance = after[1];
+  }
+  if (whole) {
+    EncodeTransaction(t, file.Buffer());
+  } else {
+    Record fresh(transaction_layout::kLength);
+    EncodeTransaction(t, fresh);
+    take_changed_fields(file.Read(n), fresh);
+  }
+  file.Write(n);
+  file.Sync();
+}
+
+}  // namespace
+
 void write_transaction(Book& book, long n) {
   RecordFile& file = open_file(book);
   Record fresh(transaction_layout::kLength);
   EncodeTransaction(book.current_transaction, fresh);
-  Record& buffer = file.Buffer();
-  if (n >= 1 && n <= file.RecordCount()) {
-    // Rewriting in place changes only the fields whose value changed: a
-    // double read and encoded again would lose the low bits of a 56-bit
-    // MBF mantissa, and a class or contractor number above 100 (read as 0)
-    // would be lost.
-    file.Read(n);
-    for (const Field& field : transaction_layout::kFields) {
-      if (holds_same_value(field, buffer, fresh)) continue;
-      auto from = fresh.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
-      std::copy(from.begin(), from.end(), buffer.Bytes().begin() + field.offset);
-    }
-  } else {
-    std::copy(fresh.Bytes().begin(), fresh.Bytes().end(), buffer.Bytes().begin());
+  {
+    FileLock lock(file, LockKind::kExclusive);
+    // A rewrite past the end would make a record no one entered.
+    if (n < 1 || n > file.RecordCount()) Fail(kBadRecordNumber);
+    // From the record as it is in the file now: another desk's change to a
+    // field this one leaves alone stays.
+    Record& stored = file.Read(n);
+    take_changed_fields(stored, fresh);
+    file.Write(n);
+    file.Sync();
   }
-  file.Write(n);
   if (n > book.max_record) book.max_record = n;
+}
+
+void store_transaction(Book& book) {
+  RecordFile& file = open_file(book);
+  switch (book.current_in_file) {
+    case InFile::kRecord:
+      write_transaction(book, book.record_number);
+      return;
+    case InFile::kNewEntry: {
+      FileLock lock(file, LockKind::kExclusive);
+      // The entry takes its place now: the end of the book as other desks
+      // have left it.
+      const long n = records_in_use(file) + 1;
+      write_entry(book, file, n, /*whole=*/true);
+      book.record_number = n;
+      book.max_record = n;
+      book.current_in_file = InFile::kStoredEntry;
+      return;
+    }
+    case InFile::kStoredEntry: {
+      FileLock lock(file, LockKind::kExclusive);
+      if (book.record_number < 1 || book.record_number > file.RecordCount()) Fail(kBadRecordNumber);
+      write_entry(book, file, book.record_number, /*whole=*/false);
+      return;
+    }
+  }
 }
 
 TransactionRecord DecodeTransaction(const Record& record) {

@@ -49,22 +49,39 @@ struct TransactionRecord {
   double bank2_balance = 0;
 };
 
+// Where current_transaction stands with the file.
+enum class InFile {
+  kRecord,       // record record_number, read from the book
+  kNewEntry,     // an entry not yet stored
+  kStoredEntry,  // an entry appended already, as record record_number
+};
+
 // The shared in-memory transaction and the open book.
 struct Book {
   TransactionRecord current_transaction;
   long record_number = 0;
   long max_record = 0;
   std::array<double, 2> balance_before{};  // banks 1 and 2
-  bool in_entry = false;
+  InFile current_in_file = InFile::kRecord;
   std::optional<RecordFile> file;  // TRANSACT while open
 };
 
 // Asks for the drive, opens TRANSACT and sets max_record.
 void open_transaction_file(Console& con, Book& book);
+// Sets max_record from the file as it is now (other desks may have added
+// records) and returns it.
+long count_transactions(Book& book);
 // Loads record n into current_transaction (nothing for n below 1).
 void read_transaction(Book& book, long n);
-// Stores current_transaction as record n and updates max_record.
+// Rewrites record n (one in the book) with the fields of current_transaction
+// whose value changed, from the record as it is in the file now; synced.
 void write_transaction(Book& book, long n);
+// Stores current_transaction: a record read from the book is rewritten in
+// place; a new entry is appended at the end of the book as it is now, with
+// its balances worked out from the last record then, and record_number set
+// to it; an entry appended before is rewritten there, its balances worked
+// out again from the record before it. Synced before it returns.
+void store_transaction(Book& book);
 
 // TransactionRecord to and from the record buffer.
 TransactionRecord DecodeTransaction(const Record& record);

@@ -14,7 +14,7 @@ void draw_transaction_menu(Ledger& ledger) {
   con.screen.ClearScreen();
   Out(con.screen)
       .Text("Transaction Sub Menu                       Maximum Record Number")
-      .Plain(ledger.book.max_record)
+      .Plain(count_transactions(ledger.book))
       .End();
   ShowLine(con, " ");
   ShowLine(con, " 0 - return to main menu ");
@@ -31,7 +31,6 @@ void transactions(Ledger& ledger) {
   // Entry, view and scan all come back here; 0 returns to the main menu,
   // which closes the book.
   for (;;) {
-    ledger.book.in_entry = false;
     draw_transaction_menu(ledger);
     switch (MenuKeyInRange(ledger.con, 0, 3)) {
       case 0:

@@ -147,7 +147,7 @@ bool start_scan(Ledger& ledger, ScanState& scan) {
   for (;;) {
     scan = ScanState{};
     con.screen.ClearScreen();
-    Out(con.screen).Text("Maximum Record ").Plain(book.max_record).End();
+    Out(con.screen).Text("Maximum Record ").Plain(count_transactions(book)).End();
     ShowLine(con, " Enter the record number you want to start at.   0 - return ");
     double typed = InputField(con, 8);
     double whole = std::trunc(typed);

@@ -93,7 +93,7 @@ void view_transactions(Ledger& ledger) {
   con.screen.ClearScreen();
   ShowLine(con, "View Transaction ");
   ShowLine(con, "Enter the number of the Transaction you want ");
-  Out(con.screen).Text("Maximum Record is ").Plain(book.max_record).End();
+  Out(con.screen).Text("Maximum Record is ").Plain(count_transactions(book)).End();
   // 0 leads back to the sub menu, so an empty book is not a dead end.
   long wanted = 0;
   for (;;) {
@@ -121,7 +121,6 @@ void view_options(Ledger& ledger) {
   Console& con = ledger.con;
   Book& book = ledger.book;
   // Check printing comes back here, not to an entry's changes prompt.
-  book.in_entry = false;
   for (;;) {
     draw_options(con);
     int choice = MenuKey(con);
@@ -132,7 +131,7 @@ void view_options(Ledger& ledger) {
       case 0:
         return;
       case 1:  // A: next record
-        if (book.record_number >= book.max_record) return;
+        if (book.record_number >= count_transactions(book)) return;
         show_record(ledger, book.record_number + 1);
         break;
       case 2:  // B: back

@@ -203,6 +203,8 @@ TEST(CheckPrintingTest, NewCheckNumberIsAskedUntilItIsACheckThatFits) {
     CheckSession s("YY0<ret>" + std::to_string(wanted) + "<ret><ret><ret>");
     s.dir.Write("TRANSACT", "");
     s.ledger.book.file = RecordFile::Open(s.con.settings, "TRANSACT", transaction_layout::kLength);
+    // During entry: the check is the transaction being entered.
+    s.ledger.book.current_in_file = InFile::kNewEntry;
     s.ledger.book.current_transaction.bank1_balance = 265.44;
     EXPECT_EQ(s.Print(), 1);
     EXPECT_EQ(s.ledger.book.max_record, 1);

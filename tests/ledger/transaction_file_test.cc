@@ -193,14 +193,28 @@ TEST(TransactionFileTest, MaxRecordAndWhereTheNextRecordGoes) {
       open_transaction_file(con, book);
       EXPECT_EQ(book.max_record, c.max_record);
       book.current_transaction = next;
-      write_transaction(book, book.max_record + 1);
+      book.current_in_file = InFile::kNewEntry;
+      // As if another desk had saved since this entry's balances were
+      // worked out: they are worked out again from the book's last record.
+      book.balance_before = {7, 7};
+      store_transaction(book);
       return 0;
     });
     EXPECT_EQ(book.max_record, c.max_record + 1);
+    EXPECT_EQ(book.record_number, c.max_record + 1);
     std::vector<uint8_t> after = s.dir.ReadBytes("TRANSACT");
     size_t written_end = static_cast<size_t>((c.max_record + 1) * 80);
     EXPECT_EQ(after.size(), std::max(written_end, c.bytes.size()));
-    ExpectSame(RecordAt(after, c.max_record + 1), next);
+    // A negative check number moves no balance: the record carries those of
+    // the record before it (an empty book: the balances worked out stay).
+    // It is written whole, so nothing of an unused record it replaces stays.
+    if (c.max_record > 0) {
+      const TransactionRecord before = RecordAt(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), c.max_record);
+      next.bank1_balance = before.bank1_balance;
+      next.bank2_balance = before.bank2_balance;
+    }
+    EXPECT_EQ(std::string(after.begin() + static_cast<long>(written_end - 80), after.begin() + static_cast<long>(written_end)),
+              RecordBytes(next));
     // Everything before the new record is as it was.
     EXPECT_EQ(std::string(after.begin(), after.begin() + static_cast<long>(written_end - 80)),
               c.bytes.substr(0, written_end - 80));
@@ -216,7 +230,8 @@ TEST(TransactionFileTest, OpeningAgainCountsAfresh) {
     open_transaction_file(con, book);
     EXPECT_EQ(book.max_record, 1);
     book.current_transaction = Sample();
-    write_transaction(book, 2);
+    book.current_in_file = InFile::kNewEntry;
+    store_transaction(book);
     open_transaction_file(con, book);
     return 0;
   });
@@ -309,6 +324,41 @@ TEST(TransactionFileTest, RewritingInPlaceChangesOnlyTheChangedFields) {
   std::string expected = rec;
   expected[transaction_layout::cleared.offset] = 'Y';
   EXPECT_EQ(after, expected);
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// An unused last record may hold anything past its month byte; a new entry
+// in its place keeps none of it, even where a field reads the same.
+TEST(TransactionFileTest, NewEntryOverAnUnusedRecordIsWrittenWhole) {
+  std::string unused = RecordBytes(OpeningRecord());
+  unused[0] = '\0';
+  for (int i = 50; i < 57; ++i) unused[static_cast<size_t>(i)] = '\x5a';  // amount: exponent 0, reads 0
+  unused[57] = '\0';
+  unused[58] = static_cast<char>(150);  // class above 100 reads as 0
+  unused[59] = static_cast<char>(180);  // so does the contractor
+  Session s("A");
+  s.dir.Write("TRANSACT", unused);
+  Book book;
+  TransactionRecord next = Sample();
+  next.amount = 0;
+  next.class_number = 0;
+  next.contractor_number = 0;
+  next.bank_number = 0;
+  next.bank1_balance = next.bank2_balance = 0;
+  s.Run([&](Console& con) {
+    open_transaction_file(con, book);
+    book.current_transaction = next;
+    book.current_in_file = InFile::kNewEntry;
+    store_transaction(book);
+    return 0;
+  });
+  EXPECT_EQ(book.record_number, 1);
+  EXPECT_EQ(s.dir.Read("TRANSACT"), RecordBytes(next));
 }
 
 }  // namespace
