@@ -3,14 +3,16 @@
 // same files sequentially in large blocks and decode the same fields.
 //
 // Usage: bench_whole FIGURE FOLDER RUNS [OUT]
-//   FIGURE: contractor_totals, scan, reconciliation, journal, each also with
-//   the suffix _base for its baseline; journal_write_base is the journal's
-//   baseline plus the journal's printer lines written one by one; scan_text
-//   writes the text a scan shows to OUT (for the terminal benchmark) and
-//   measures nothing.
+//   FIGURE: contractor_totals, scan (to the screen model), scan_paper,
+//   reconciliation, journal, each also with the suffix _base for its
+//   baseline: the same files read front to back in blocks, the same lines
+//   formatted, printed lines written in 64 KiB blocks; journal_read_base
+//   only reads and decodes the journal's files; scan_text writes the text a
+//   scan shows to OUT (for the terminal benchmark) and measures nothing.
 // Prints one line: figure, records, runs, median and fastest time, peak
 // memory (the high-water mark of this process before the results are
 // checked). Every real run is checked against its baseline's figures.
+#include "launcher/launcher_forms.h"
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +38,7 @@
 #include "console/console.h"
 #include "console/contract_layout.h"
 #include "console/formats.h"
+#include "console/print_target.h"
 #include "console/mbf.h"
 #include "console/readers.h"
 #include "console/record.h"
@@ -153,6 +158,107 @@ void DecodePlain(const uint8_t* p, PlainTransaction& t) {
 
 std::string PathIn(const std::string& dir, std::string_view name) { return dir + "/" + std::string(name); }
 
+// The baselines' printer: the line in hand, then whole 64 KiB blocks
+// written to a file with one write each, NULs printed as blanks as the
+// printer prints them.
+class BlockFile : public PrintTarget {
+ public:
+  static constexpr size_t kBlock = 64 * 1024;
+  explicit BlockFile(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) Die("cannot open " + path);
+    block_.reserve(kBlock);
+  }
+  ~BlockFile() override {
+    Flush();
+    ::close(fd_);
+  }
+  BlockFile(const BlockFile&) = delete;
+  BlockFile& operator=(const BlockFile&) = delete;
+  void Write(std::string_view bytes) override {
+    const size_t start = line_.size();
+    line_.append(bytes);
+    for (size_t i = start; i < line_.size(); ++i) {
+      if (line_[i] == '\0') line_[i] = ' ';
+    }
+  }
+  void EndLine() override {
+    line_.push_back('\n');
+    if (block_.size() + line_.size() > kBlock) Flush();
+    block_ += line_;
+    line_.clear();
+  }
+  int Column() const override { return static_cast<int>(line_.size()) + 1; }
+  void Flush() {
+    if (!block_.empty() && ::write(fd_, block_.data(), block_.size()) != static_cast<ssize_t>(block_.size())) {
+      Die("cannot write a block");
+    }
+    block_.clear();
+  }
+
+ private:
+  int fd_ = -1;
+  std::string line_;
+  std::string block_;
+};
+
+// The lines the screen model would show, formatted line by line and kept
+// only as the last two (a 25-row screen keeps no more of a long scan).
+class LineSink : public PrintTarget {
+ public:
+  void Write(std::string_view bytes) override { line_.append(bytes); }
+  void EndLine() override {
+    std::swap(before_last_, last_);
+    std::swap(last_, line_);
+    line_.clear();
+    ++lines_;
+  }
+  int Column() const override { return static_cast<int>(line_.size()) + 1; }
+  long lines() const { return lines_; }
+  // The last two lines ended.
+  const std::string& before_last() const { return before_last_; }
+  const std::string& last() const { return last_; }
+
+ private:
+  std::string line_, last_, before_last_;
+  long lines_ = 0;
+};
+
+// Records of a file read front to back in large blocks, asked for by
+// number in rising order (as the bench books keep every detail line after
+// the one before). Null past the end.
+class RecordStream {
+ public:
+  RecordStream(const std::string& path, size_t length) : length_(length) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) Die("cannot open " + path);
+    block_.resize((size_t{1} << 20) / length * length);
+  }
+  ~RecordStream() { ::close(fd_); }
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
+  const uint8_t* At(long record) {
+    if (record < first_) Die("a detail line before the one read last: the bench books are in order");
+    while (record >= first_ + count_ && !ended_) {
+      first_ += count_;
+      const ssize_t got = ::read(fd_, block_.data(), block_.size());
+      if (got < 0) Die("cannot read a detail file");
+      count_ = static_cast<long>(static_cast<size_t>(got) / length_);
+      ended_ = got == 0;
+    }
+    if (record >= first_ + count_) return nullptr;
+    return block_.data() + static_cast<size_t>(record - first_) * length_;
+  }
+
+ private:
+  int fd_ = -1;
+  size_t length_;
+  std::vector<uint8_t> block_;
+  long first_ = 1;
+  long count_ = 0;
+  bool ended_ = false;
+};
+
 // Contractor totals: the contractor number and amount of every record.
 std::array<double, 101> ContractorTotalsBase(const std::string& dir) {
   namespace f = transaction_layout;
@@ -171,19 +277,6 @@ struct ScanTotals {
   std::array<double, 101> classes{};
   long shown = 0;
 };
-
-ScanTotals ScanBase(const std::string& dir) {
-  ScanTotals totals;
-  PlainTransaction t{};
-  ForEachRecord(PathIn(dir, "TRANSACT"), transaction_layout::kLength, [&](const uint8_t* p) {
-    DecodePlain(p, t);
-    totals.running += t.amount;
-    totals.classes[static_cast<size_t>(t.class_number)] += t.amount;
-    (t.check_number > 0 ? totals.checks : totals.deposits) += t.amount;
-    totals.shown += static_cast<long>(t.description.size() + t.payee.size() + t.cleared.size()) > 0;
-  });
-  return totals;
-}
 
 // The reconciliation's figures, each file walked once with every check
 // answered "not cleared".
@@ -290,12 +383,175 @@ JournalTotals JournalBase(const std::string& dir) {
   return totals;
 }
 
+// The journal as a plain program prints it: every file read front to back
+// in blocks, each transaction's lines formatted by the journal's own
+// layout, and the text written in 64 KiB blocks to out_path. All flags on,
+// every transaction selected, as kJournalKeys answers.
+double JournalPrintBase(const std::string& dir, const std::string& out_path) {
+  ScriptedTerminal terminal;
+  Console con(terminal, SettingsForDirectory(dir));
+  FillMonthNames(con);
+  LauncherSession session(con, [](const std::string&) { return true; });
+  fill_status_names(session.status_names);
+  read_contractor_names(con, session.data);
+  read_account_names(con, session.files, session.data);
+  session.files.close_all();
+
+  std::vector<ArApAccount> arap;
+  ForEachRecord(PathIn(dir, "arap"), arap_layout::kLength, [&](const uint8_t* p) {
+    arap.push_back(ArApAccount{p[arap_layout::kind.offset],
+                               std::string(reinterpret_cast<const char*>(p) + arap_layout::name.offset,
+                                           arap_layout::name.width)});
+  });
+  long last_arap = 0;
+  for (size_t i = 0; i < arap.size(); ++i) {
+    if (arap[i].kind != 0) last_arap = static_cast<long>(i + 1);
+  }
+
+  JournalRun run;
+  run.show_arap = run.show_contractor = run.show_items = run.show_accounts = true;
+  RecordStream dbcr(PathIn(dir, "dbcr"), dbcr_layout::kLength);
+  RecordStream invent(PathIn(dir, "INVENT"), invent_layout::kLength);
+  BlockFile out(out_path);
+  SuiteTransaction t;
+  ForEachRecord(PathIn(dir, "trans"), trans_layout::kLength, [&](const uint8_t* p) {
+    namespace f = trans_layout;
+    ++t.number;
+    TransRecord& r = t.record;
+    r.month = p[f::month.offset];
+    r.day = p[f::day.offset];
+    r.first_line_record = Single(p + f::first_line_record.offset);
+    Text(r.text_1, p, f::text_1);
+    Text(r.text_2, p, f::text_2);
+    r.contractor = p[f::contractor.offset];
+    r.first_item_record = Single(p + f::first_item_record.offset);
+    r.arap_account = Single(p + f::arap_account.offset);
+    r.amount = Double(p + f::amount.offset);
+    r.paid = Double(p + f::paid.offset);
+    r.status = p[f::status.offset];
+    r.other_value = Single(p + f::other_value.offset);
+    Text(r.date_shipped, p, f::date_shipped);
+
+    t.line_count = 0;
+    const long first_line = std::lround(r.first_line_record);
+    for (long n = first_line; n >= 1 && t.line_count < kMaxTransactionLines; ++n) {
+      const uint8_t* line = dbcr.At(n);
+      if (line == nullptr || Single(line + dbcr_layout::transaction.offset) != static_cast<float>(t.number)) break;
+      t.lines[static_cast<size_t>(t.line_count++)] =
+          DebitCreditLine{line[dbcr_layout::account.offset], Double(line + dbcr_layout::amount.offset)};
+    }
+    t.item_count = 0;
+    const long first_item = std::lround(r.first_item_record);
+    for (long n = first_item; n >= 1 && t.item_count < kMaxTransactionLines; ++n) {
+      const uint8_t* item = invent.At(n);
+      if (item == nullptr || Single(item + invent_layout::transaction.offset) != static_cast<float>(t.number)) break;
+      ItemLine& into = t.items[static_cast<size_t>(t.item_count++)];
+      into.item_number = Int16(item + invent_layout::item_number.offset);
+      Text(into.description, item, invent_layout::description);
+      into.unit_price = Double(item + invent_layout::unit_price.offset);
+      into.quantity = Single(item + invent_layout::quantity.offset);
+      into.quantity_filled = Single(item + invent_layout::quantity_filled.offset);
+    }
+
+    run.arap_kind = 0;
+    const long account = std::lround(r.arap_account);
+    if (r.arap_account >= 1 && r.arap_account <= static_cast<double>(last_arap)) {
+      run.arap_kind = arap[static_cast<size_t>(account - 1)].kind;
+      run.arap_name = arap[static_cast<size_t>(account - 1)].name;
+    }
+    print_transaction_block(session, run, t, out);
+    run.total += r.amount;
+  });
+  return run.total;
+}
+
+// The two to four lines the scan shows of one transaction, formatted here
+// as the scan formats them.
+struct ScanNames {
+  std::vector<std::string> classes, banks, contractors;
+  const std::string& Of(const std::vector<std::string>& names, int n) const {
+    static const std::string none;
+    return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)] : none;
+  }
+};
+
+ScanNames LoadScanNames(const std::string& dir) {
+  ScriptedTerminal terminal;
+  Console con(terminal, SettingsForDirectory(dir));
+  ReferenceTables tables;
+  load_reference_data(con, tables);
+  ScanNames names;
+  for (int n = 0; n <= 100; ++n) {
+    names.classes.push_back(tables.ClassName(n));
+    names.contractors.push_back(tables.ContractorName(n));
+  }
+  for (int n = 0; n <= 2; ++n) names.banks.push_back(tables.BankName(n));
+  return names;
+}
+
+const std::array<std::string, 13> kMonthNames{"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void ScanBlock(const ScanNames& names, const PlainTransaction& t, PrintTarget& out) {
+  Out(out)
+      .Text(kMonthNames[t.month >= 1 && t.month <= 12 ? static_cast<size_t>(t.month) : 0])
+      .Plain(t.day)
+      .Tab(8)
+      .Text(t.description)
+      .Text(" Paid To: ")
+      .Text(t.payee)
+      .Picture("$$######.##", t.amount)
+      .End();
+  Out line2(out);
+  line2.Plain(t.class_number).Tab(5).Text(names.Of(names.classes, t.class_number)).Tab(28).Text(" ");
+  if (t.bank_number == 0) {
+    line2.Text("NON BANK TRANSACTION ");
+  } else {
+    line2.Plain(t.bank_number).Text(names.Of(names.banks, t.bank_number));
+    if (t.check_number == 0) line2.Text(" Deposit");
+    if (t.check_number > 0) line2.Text(" Check no.").Plain(t.check_number).Text(t.cleared == "Y" ? "Cleared" : "Not Cleared");
+  }
+  line2.End();
+  if (t.contractor_number > 0) {
+    Out(out).Text(" Contractor").Plain(t.contractor_number).Text(" ").Text(names.Of(names.contractors, t.contractor_number)).End();
+  }
+}
+
+// The scan's lines of every record and its totals: to a sink (the screen's
+// share of the work) or, on paper, also in 64 KiB blocks to out_path with
+// the pause's total line the scan prints.
+LineSink& ScanScreenLines() {
+  static LineSink lines;
+  return lines;
+}
+
+ScanTotals ScanLinesBase(const std::string& dir, const std::string* out_path) {
+  const ScanNames names = LoadScanNames(dir);
+  ScanTotals totals;
+  LineSink& screen = ScanScreenLines();
+  screen = LineSink();
+  std::optional<BlockFile> paper;
+  if (out_path != nullptr) paper.emplace(*out_path);
+  PlainTransaction t{};
+  ForEachRecord(PathIn(dir, "TRANSACT"), transaction_layout::kLength, [&](const uint8_t* p) {
+    DecodePlain(p, t);
+    ScanBlock(names, t, screen);
+    totals.running += t.amount;
+    totals.classes[static_cast<size_t>(t.class_number)] += t.amount;
+    (t.check_number > 0 ? totals.checks : totals.deposits) += t.amount;
+    if (paper) ScanBlock(names, t, *paper);
+    ++totals.shown;
+  });
+  if (paper) Out(*paper).Text("Total: ").Picture("$$#######.##", totals.running).End();
+  totals.shown += screen.lines();
+  return totals;
+}
+
 // ---------------------------------------------------------------------------
 // The real code paths.
 
 struct LedgerRun {
   explicit LedgerRun(const std::string& dir) : con(terminal, SettingsForDirectory(dir)), ledger(con) {
-    FillMonthNames(con);
     load_reference_data(con, ledger.tables);
   }
   ScriptedTerminal terminal;
@@ -326,6 +582,11 @@ bool ScreenHas(const Screen& screen, std::string_view text) {
 std::string ScreenDump(const Screen& screen) {
   std::string text;
   for (int row = 1; row <= kRows; ++row) text += screen.RowTrimmed(row) + "\n";
+  return text;
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
@@ -380,6 +641,7 @@ RunOnce ContractorTotals(const std::string& dir) {
 
 // The scan of every record, screen only, running to the end of the file.
 constexpr std::string_view kScanKeys = "ac1<ret>n0a";
+constexpr std::string_view kScanPaperKeys = "ac1<ret>n0b";
 
 RunOnce Scan(const std::string& dir) {
   return [dir](Timing& timing) -> std::string {
@@ -387,11 +649,39 @@ RunOnce Scan(const std::string& dir) {
     const bool paused = Drive(run.terminal, kScanKeys, [&] { transactions(run.ledger); });
     timing.Stop();
     if (!paused) return "the scan did not pause";
-    const ScanTotals expected = ScanBase(dir);
+    const ScanTotals expected = ScanLinesBase(dir, nullptr);
     const std::string total = "total " + FormatPicture("$$#######.##", expected.running);
     if (!ScreenHas(run.con.screen, total) || !ScreenHas(run.con.screen, "A-Continue Scanning")) {
       return "the pause does not show [" + total + "]:\n" + ScreenDump(run.con.screen);
     }
+    // The last record's lines, above the total, as the baseline formatted them.
+    int total_row = 0;
+    for (int row = 1; row <= kRows; ++row) {
+      if (run.con.screen.RowText(row).starts_with(total)) total_row = row;
+    }
+    const LineSink& lines = ScanScreenLines();
+    if (total_row < 3 || run.con.screen.RowTrimmed(total_row - 2) != Trimmed(lines.before_last()) ||
+        run.con.screen.RowTrimmed(total_row - 1) != Trimmed(lines.last())) {
+      return "the last lines differ from the baseline's [" + lines.before_last() + "] [" + lines.last() + "]:\n" +
+             ScreenDump(run.con.screen);
+    }
+    return {};
+  };
+}
+
+// The same scan on paper: its printout against the baseline's, byte for byte.
+RunOnce ScanPaper(const std::string& dir) {
+  return [dir](Timing& timing) -> std::string {
+    LedgerRun run(dir);
+    const bool paused = Drive(run.terminal, kScanPaperKeys, [&] { transactions(run.ledger); });
+    run.con.printer.Close();
+    timing.Stop();
+    if (!paused) return "the scan did not pause";
+    const std::string expected_path = PathIn(dir, "scan_check.txt");
+    ScanLinesBase(dir, &expected_path);
+    const bool same = ReadFile(PathIn(dir, "printer.txt")) == ReadFile(expected_path);
+    std::remove(expected_path.c_str());
+    if (!same) return "the printout differs from the baseline's";
     return {};
   };
 }
@@ -417,7 +707,7 @@ RunOnce Reconcile(const std::string& dir) {
   const std::string keys = "a" + std::to_string(kStatementMonth) + "<ret>" + std::to_string(kStatementDay) +
                            "<ret>1000<ret>" + std::to_string(kBalancedBank) + "<ret>x" +
                            Repeat("n", info.Get("uncleared_checks")) + "y" +
-                           Repeat("n", info.Get("open_payroll_checks"));
+                           Repeat("n", info.Get("open_payroll_checks")) + "x";
   return [dir, keys](Timing& timing) -> std::string {
     LedgerRun run(dir);
     Drive(run.terminal, keys, [&] { compare_bank_statement(run.ledger); });
@@ -433,8 +723,7 @@ RunOnce Journal(const std::string& dir) {
   return [dir](Timing& timing) -> std::string {
     ScriptedTerminal terminal;
     Console con(terminal, SettingsForDirectory(dir));
-    con.form = ProgramForm::kLauncher;
-    FillMonthNames(con);
+    con.number_fields = kLauncherNumberFields;
     LauncherSession session(con, [](const std::string&) { return true; });
     fill_status_names(session.status_names);
     Drive(terminal, kJournalKeys, [&] { print_journal(session); });
@@ -444,36 +733,13 @@ RunOnce Journal(const std::string& dir) {
     const std::string total = " Total " + FormatPicture("$$########,.##", expected.total) + "     Paid  " +
                               FormatPicture("$$########,.##", expected.paid);
     if (!ScreenHas(con.screen, total)) return "the end screen does not show [" + total + "]";
+    const std::string expected_path = PathIn(dir, "journal_check.txt");
+    JournalPrintBase(dir, expected_path);
+    const bool same = ReadFile(PathIn(dir, "printer.txt")) == ReadFile(expected_path);
+    std::remove(expected_path.c_str());
+    if (!same) return "the printed journal differs from the baseline's";
     return {};
   };
-}
-
-// The floor that printing line by line sets: the journal's baseline pass,
-// then as many lines as the real journal printed, each of its length and
-// each written to the printer file on its own, as the printer writes them.
-std::vector<uint8_t> PrintedLineLengths(const std::string& dir) {
-  std::remove(PathIn(dir, "printer.txt").c_str());
-  Timing ignored;
-  Journal(dir)(ignored);
-  std::vector<uint8_t> lengths;
-  std::ifstream in(PathIn(dir, "printer.txt"), std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) lengths.push_back(static_cast<uint8_t>(std::min<size_t>(line.size() + 1, 255)));
-  std::remove(PathIn(dir, "printer.txt").c_str());
-  return lengths;
-}
-
-double JournalWriteBase(const std::string& dir, const std::vector<uint8_t>& lengths) {
-  const double total = JournalBase(dir).total;
-  const std::string path = PathIn(dir, "printer.txt");
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Die("cannot open " + path);
-  const std::string blanks(255, ' ');
-  for (uint8_t length : lengths) {
-    if (::write(fd, blanks.data(), length) != length) Die("cannot write " + path);
-  }
-  ::close(fd);
-  return total;
 }
 
 // The text the scan of the whole book shows, printed alongside.
@@ -536,15 +802,18 @@ int main(int argc, char** argv) {
       run = Journal(dir);
     } else if (figure == "contractor_totals_base") {
       run = base([dir] { return ContractorTotalsBase(dir)[1]; });
+    } else if (figure == "scan_paper") {
+      run = ScanPaper(dir);
     } else if (figure == "scan_base") {
-      run = base([dir] { return ScanBase(dir).running; });
+      run = base([dir] { return ScanLinesBase(dir, nullptr).running; });
+    } else if (figure == "scan_paper_base") {
+      run = base([dir, printer] { return ScanLinesBase(dir, &printer).running; });
     } else if (figure == "reconciliation_base") {
       run = base([dir] { return ReconciliationBase(dir).checks_after; });
     } else if (figure == "journal_base") {
+      run = base([dir, printer] { return JournalPrintBase(dir, printer); });
+    } else if (figure == "journal_read_base") {
       run = base([dir] { return JournalBase(dir).total; });
-    } else if (figure == "journal_write_base") {
-      auto lengths = std::make_shared<const std::vector<uint8_t>>(PrintedLineLengths(dir));
-      run = base([dir, lengths] { return JournalWriteBase(dir, *lengths); });
     } else {
       Die("unknown figure " + figure);
     }

@@ -7,6 +7,8 @@
 
 namespace tb {
 
+// The version, kept only here: CMakeLists.txt reads it for the Debian package, whose newest
+// packaging/changelog entry must name it (tests/package checks that).
 inline constexpr std::string_view kTallybookVersion = "1.0.0";
 
 // The last part of a program path, or the fallback when there is none.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/failure.h"
 #include "console/key.h"
 #include "console/printer.h"
 #include "console/screen.h"
@@ -15,8 +16,13 @@
 
 namespace tb {
 
-// The two programs' variants of the field editor and the date screen.
-enum class ProgramForm { kLedger, kLauncher };
+// How a program's numeric fields edit: the cells they take and what the
+// space bar does. Each program sets its own.
+struct NumberFieldForm {
+  int cells = 0;               // 0: as many as the field is wide
+  bool space_deletes = false;  // the space bar deletes at the cursor
+  bool operator==(const NumberFieldForm&) const = default;
+};
 
 struct Console {
   Console(Terminal& terminal, Settings settings);
@@ -31,7 +37,9 @@ struct Console {
   // The file layer of the program's record files, its lock notice and its
   // count of key waits.
   FileAccess files;
-  ProgramForm form = ProgramForm::kLedger;
+  NumberFieldForm number_fields;
+  // The program's source files by number, for its error reports.
+  SourceFileTable source_files;
 
   // Result variables of the readers and field editors.
   double entered_value = 0;
@@ -40,15 +48,38 @@ struct Console {
   // both for an untouched field and for a typed 0).
   bool field_typed = false;
 
-  // "Jan".."Dec" by month number; three blanks for 0.
-  std::array<std::string, 13> month_names{};
+  // A paste fills only the field it lands in: it never answers a menu, a
+  // question or a pause, and its line ends never finish the field.
 
-  // The next waiting key, or nothing; never waits.
-  std::optional<Key> PollKey() { return terminal.Poll(screen); }
-  // Blocks until a key comes (waiting never spins the CPU).
+  // The next waiting key, or nothing; never waits. Pasted keys are dropped.
+  // A key pauses the work under way, so what the printer holds goes out.
+  std::optional<Key> PollKey() {
+    while (auto key = terminal.Poll(screen)) {
+      if (key->pasted) continue;
+      printer.Flush();
+      return key;
+    }
+    return std::nullopt;
+  }
+  // Blocks until a key comes (waiting never spins the CPU). The printer's
+  // buffered lines are written first, and a failure reported, before the
+  // program waits. Pasted keys are dropped.
   Key WaitKey() {
-    ++files.key_waits;
-    return terminal.Wait(screen);
+    printer.Flush();
+    for (;;) {
+      ++files.key_waits;
+      Key key = terminal.Wait(screen);
+      if (!key.pasted) return key;
+    }
+  }
+  // WaitKey for a field: pasted keys count, but for their line ends.
+  Key WaitFieldKey() {
+    printer.Flush();
+    for (;;) {
+      ++files.key_waits;
+      Key key = terminal.Wait(screen);
+      if (!key.pasted || (key.code != kEnter && key.code != '\n')) return key;
+    }
   }
   // Discards keys typed ahead.
   void DiscardTypedAhead() {

@@ -15,37 +15,6 @@ namespace {
 
 constexpr const char* kDateVariable = "TALLYBOOK_DATE";
 
-// The texts of the two programs' date screens.
-struct DateScreenTexts {
-  std::string_view question;
-  std::string_view month_menu_1;
-  std::string_view month_menu_2;
-  std::string_view day_prompt;
-  std::string_view year_prompt;
-  int first_year;
-  int last_year;
-};
-
-constexpr DateScreenTexts kLedgerTexts{
-    " Is the Date Correct?  Y/N",
-    "1-January  2-February  3-March       4-April    5-May       6-June",
-    "7-July     8-August    9-September  10-October 11-November 12-December",
-    "Enter Today's Date",
-    "Enter Today's Year ",
-    1900,
-    2100,
-};
-
-constexpr DateScreenTexts kLauncherTexts{
-    "Is the Date Correct?  Y/N",
-    "1-January  2-February  3-March     4-April    5-May        6-June",
-    "7-July     8-August    9-September 10-October 11-November 12-December",
-    "Enter Today's Date   1 - 31",
-    "Enter Today's Year  1986 to 2099",
-    1986,
-    2099,
-};
-
 constexpr std::string_view kMonthPrompt = "Enter the month ";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -73,11 +42,10 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 // Day, month abbreviation, year, each number in its plain form.
 void ShowDateLine(Console& con, const CalendarDate& date, bool extra_blank) {
-  const size_t month = date.month >= 1 && date.month <= 12 ? static_cast<size_t>(date.month) : 0;
   Out out(con.screen);
   out.Plain(date.day);
   if (extra_blank) out.Text(" ");
-  out.Text(con.month_names[month]).Plain(date.year).End();
+  out.Text(MonthName(date.month)).Plain(date.year).End();
 }
 
 // InputField of the width until its value is within first..last; each
@@ -120,9 +88,7 @@ void SetSystemDate(std::string_view mm_dd_yyyy) {
   if (setenv(kDateVariable, text.c_str(), 1) != 0) Fail(kIllegalFunctionCall);
 }
 
-CalendarDate EnterTodaysDate(Console& con) {
-  const bool launcher = con.form == ProgramForm::kLauncher;
-  const DateScreenTexts& texts = launcher ? kLauncherTexts : kLedgerTexts;
+CalendarDate EnterTodaysDate(Console& con, const DateScreen& texts) {
   Screen& screen = con.screen;
 
   screen.ClearScreen();
@@ -136,14 +102,14 @@ CalendarDate EnterTodaysDate(Console& con) {
 
   for (;;) {
     screen.EndLine();
-    if (launcher) {
+    if (texts.shows_day_number) {
       Out(screen).Text("Sequential day number").Plain(SequentialDayNumber(today.day, today.month, today.year)).End();
       screen.EndLine();
     }
     ShowLine(con, texts.question);
-    if (YesNoKey(con) == 1) return today;
+    if (YesNoKey(con)) return today;
 
-    if (launcher) screen.EndLine();
+    if (texts.shows_day_number) screen.EndLine();
     ShowLine(con, kMonthPrompt);
     ShowLine(con, texts.month_menu_1);
     ShowLine(con, texts.month_menu_2);
@@ -155,8 +121,8 @@ CalendarDate EnterTodaysDate(Console& con) {
     today.year = AskNumber(con, 8, texts.first_year, texts.last_year);
 
     screen.ClearScreen();
-    ShowDateLine(con, today, launcher);
-    if (launcher) SetSystemDate(DateText(today.month, today.day, today.year));
+    ShowDateLine(con, today, texts.shows_day_number);
+    if (texts.sets_system_date) SetSystemDate(DateText(today.month, today.day, today.year));
   }
 }
 

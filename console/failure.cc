@@ -62,45 +62,6 @@ constexpr std::array<std::pair<int, std::string_view>, 51> kMessages{{
     {76, "PATH NOT FOUND "},
 }};
 
-// Source files by number, for the location shown in an error report. New
-// files go at the end so that numbers already documented keep their meaning.
-constexpr std::array<std::string_view, 40> kSourceFiles{
-    "",                          // 0: unknown
-    "record_file.cc",            // 1
-    "sequential_reader.cc",      // 2
-    "printer.cc",                // 3
-    "date_entry.cc",             // 4
-    "record.cc",                 // 5
-    "mbf.cc",                    // 6
-    "reference_tables.cc",       // 7
-    "ledger_startup.cc",         // 8
-    "transaction_file.cc",       // 9
-    "transaction_entry.cc",      // 10
-    "check_printing.cc",         // 11
-    "transaction_view.cc",       // 12
-    "transaction_scan.cc",       // 13
-    "reconciliation.cc",         // 14
-    "car_log.cc",                // 15
-    "contractors.cc",            // 16
-    "suite_data.cc",             // 17
-    "launcher_menu.cc",          // 18
-    "journal.cc",                // 19
-    "main_menu.cc",              // 20
-    "payroll_checks.cc",         // 21
-    "launcher_startup.cc",       // 22
-    "program_start.cc",          // 23
-    "transaction_menu.cc",       // 24
-    "transaction_correction.cc", // 25
-    "field_editor.cc",           // 26
-    "formats.cc",                // 27
-    "readers.cc",                // 28
-    "error_report.cc",           // 29
-    "console.cc",                // 30
-    "book_files.cc",             // 31
-    "transact_book.cc",          // 32
-    "", "", "", "", "", "", "",
-};
-
 std::string_view BaseName(std::string_view path) {
   auto slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -108,19 +69,20 @@ std::string_view BaseName(std::string_view path) {
 
 }  // namespace
 
-int LocationNumber(const SourceLocation& where) {
-  std::string_view name = BaseName(where.file_name());
+int LocationNumber(const Failure& failure, SourceFileTable files) {
+  if (failure.file == nullptr) return failure.line;
+  std::string_view name = BaseName(failure.file);
   int file_number = 0;
-  for (size_t i = 1; i < kSourceFiles.size(); ++i) {
-    if (!kSourceFiles[i].empty() && kSourceFiles[i] == name) {
+  for (size_t i = 1; i < files.size(); ++i) {
+    if (!files[i].empty() && files[i] == name) {
       file_number = static_cast<int>(i);
       break;
     }
   }
-  return file_number * 1000 + static_cast<int>(where.line() % 1000);
+  return file_number * 1000 + failure.line % 1000;
 }
 
-void Fail(int code, SourceLocation where) { throw Failure(code, LocationNumber(where)); }
+void Fail(int code, SourceLocation where) { throw Failure(code, where); }
 
 std::string_view ErrorMessage(int code) {
   for (const auto& [number, message] : kMessages) {

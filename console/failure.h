@@ -3,17 +3,28 @@
 #pragma once
 
 #include <exception>
-#include "console/source_location.h"
+#include <span>
 #include <string_view>
+
+#include "console/source_location.h"
 
 namespace tb {
 
 struct Failure : std::exception {
-  Failure(int code, int location) : code(code), location(location) {}
+  // A failure at a statement of the source.
+  Failure(int code, const SourceLocation& where)
+      : code(code), file(where.file_name()), line(static_cast<int>(where.line())) {}
+  // A failure whose location number is known already.
+  Failure(int code, int location) : code(code), line(location) {}
   const char* what() const noexcept override { return "tallybook failure"; }
   int code;
-  int location;
+  const char* file = nullptr;  // null: line is the whole location number
+  int line = 0;
 };
+
+// A program's source files by number (index 0 unused), for the locations
+// of its error reports. Numbers once given keep their meaning.
+using SourceFileTable = std::span<const std::string_view>;
 
 // Codes used by the toolkit.
 inline constexpr int kIllegalFunctionCall = 5;
@@ -35,9 +46,10 @@ inline constexpr int kDiskNotReady = 71;
 inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 
-// The location number of a statement: source file number x 1000 + line
-// (the file numbers are listed in the README).
-int LocationNumber(const SourceLocation& where);
+// The location number of a failure: the number of its source file in the
+// program's table x 1000 + its line (the tables are listed in the README).
+// A file not in the table counts as 0.
+int LocationNumber(const Failure& failure, SourceFileTable files);
 
 [[noreturn]] void Fail(int code, SourceLocation where = SourceLocation::current());
 

@@ -17,8 +17,6 @@ constexpr int kEraseCode = 17;    // Ctrl-Q, like Backspace
 constexpr int kLeftCode = 19;     // Ctrl-S, Left arrow
 constexpr int kSpaceCode = 32;
 
-// The launcher edits this many cells whatever width it draws.
-constexpr int kLauncherCells = 12;
 // A text field must fit on its row between its brackets.
 constexpr int kMaxTextLength = kColumns - 2;
 
@@ -179,8 +177,8 @@ void DrawBrackets(Screen& screen, int width) {
 
 double InputField(Console& con, int width) {
   width = std::clamp(width, 1, 20);
-  bool launcher = con.form == ProgramForm::kLauncher;
-  int limit = launcher ? kLauncherCells : width;
+  const NumberFieldForm& form = con.number_fields;
+  int limit = form.cells > 0 ? form.cells : width;
   std::string_view accepted = AcceptedCharacters(width);
 
   Screen& screen = con.screen;
@@ -190,7 +188,7 @@ double InputField(Console& con, int width) {
   field.Cell(limit + 1) = kEmpty;
   con.DiscardTypedAhead();
 
-  while (field.Act(Translate(con.WaitKey()), launcher, accepted)) {
+  while (field.Act(Translate(con.WaitFieldKey()), form.space_deletes, accepted)) {
   }
 
   screen.HideCursor();
@@ -232,7 +230,7 @@ const std::string& TextField(Console& con, int length, std::optional<std::string
   }
 
   // An extended key with no editing meaning translates to 0, never stored.
-  while (field.Act(Translate(con.WaitKey()), false, {})) {
+  while (field.Act(Translate(con.WaitFieldKey()), false, {})) {
   }
 
   screen.HideCursor();

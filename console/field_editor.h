@@ -1,6 +1,7 @@
 // The bracketed field editors: numbers into entered_value, text into
-// entered_text. The launcher's numeric variant (con.form) edits 12 cells
-// whatever the drawn width and takes the space bar as Delete.
+// entered_text. A program's numeric fields may edit a fixed number of cells
+// whatever the drawn width, and take the space bar as Delete
+// (con.number_fields).
 #pragma once
 
 #include <optional>

@@ -46,6 +46,7 @@ std::optional<Key> KeyByName(std::string_view name) {
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
   std::vector<ScriptedKey> keys;
   bool ahead = false;
+  bool pasted = false;
   for (size_t i = 0; i < script.size(); ++i) {
     char c = script[i];
     if (c == '{') {
@@ -58,19 +59,29 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       size_t close = script.find('>', i);
       if (close == std::string_view::npos) throw std::invalid_argument("unclosed < in key script");
       std::string_view name = script.substr(i + 1, close - i - 1);
+      i = close;
+      if (name == "paste" || name == "/paste") {
+        if (pasted == (name == "paste")) throw std::invalid_argument("unpaired <" + std::string(name) + ">");
+        pasted = name == "paste";
+        continue;
+      }
       auto key = KeyByName(name);
       if (!key) throw std::invalid_argument("unknown key <" + std::string(name) + ">");
+      key->pasted = pasted;
       keys.push_back({*key, ahead});
-      i = close;
     } else {
-      keys.push_back({CharKey(static_cast<unsigned char>(c)), ahead});
+      Key key = CharKey(static_cast<unsigned char>(c));
+      key.pasted = pasted;
+      keys.push_back({key, ahead});
     }
   }
   if (ahead) throw std::invalid_argument("unclosed { in key script");
+  if (pasted) throw std::invalid_argument("unclosed <paste> in key script");
   return keys;
 }
 
 std::string KeyText(const Key& key) {
+  if (key.pasted) return "<paste>" + KeyText(Key{key.code, key.scan}) + "</paste>";
   for (const auto& named : kNamedKeys) {
     if (named.key == key && named.name != "sp") return "<" + std::string(named.name) + ">";
   }

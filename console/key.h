@@ -10,10 +10,12 @@
 namespace tb {
 
 // A key as the programs see it: a character code 1-255, or code 0 with the
-// scan code of an extended key.
+// scan code of an extended key. pasted: the key came in a paste (the
+// terminal's bracketed paste), not from a key pressed; only a field takes it.
 struct Key {
   int code = 0;
   int scan = 0;
+  bool pasted = false;
   bool operator==(const Key&) const = default;
 };
 
@@ -27,6 +29,10 @@ inline constexpr int kScanDelete = 83;
 
 inline constexpr Key CharKey(int code) { return Key{code, 0}; }
 inline constexpr Key ExtendedKey(int scan) { return Key{0, scan}; }
+inline constexpr Key PastedKey(Key key) {
+  key.pasted = true;
+  return key;
+}
 
 // A scripted key and whether it was typed before the program asked for it
 // (only typed-ahead keys are seen by a poll that does not wait).
@@ -38,7 +44,8 @@ struct ScriptedKey {
 // Parses a key script. Plain characters stand for themselves; names in angle
 // brackets are keys: <ret> <bs> <esc> <tab> <sp> <left> <right> <ins> <del>
 // <up> <down> <home> <end> <f1> <c-a>..<c-z> <lt> <lbrace> <rbrace>, and
-// <NNN> for any character code. Keys inside { } count as typed ahead.
+// <NNN> for any character code. Keys inside { } count as typed ahead; keys
+// between <paste> and </paste> came in a paste ("<paste>abc\rdef</paste>").
 // Throws std::invalid_argument on a malformed script.
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 

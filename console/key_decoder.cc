@@ -102,7 +102,7 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::Expire() {
-  if (held_.size() == 1 && static_cast<unsigned char>(held_[0]) == kEsc) keys_.push_back(CharKey(kEscape));
+  if (held_.size() == 1 && static_cast<unsigned char>(held_[0]) == kEsc) Push(CharKey(kEscape));
   Drop();
 }
 
@@ -116,6 +116,11 @@ std::optional<Key> KeyDecoder::Take() {
 void KeyDecoder::Clear() {
   keys_.clear();
   Drop();
+}
+
+void KeyDecoder::Push(Key key) {
+  key.pasted = in_paste_;
+  keys_.push_back(key);
 }
 
 void KeyDecoder::Drop() {
@@ -137,16 +142,16 @@ void KeyDecoder::Byte(unsigned char byte) {
 
 void KeyDecoder::Plain(unsigned char byte) {
   if (byte == '\r') {
-    keys_.push_back(CharKey(kEnter));
+    Push(CharKey(kEnter));
     after_cr_ = true;
   } else if (byte == '\n') {
-    if (!after_cr_) keys_.push_back(CharKey(kEnter));
+    if (!after_cr_) Push(CharKey(kEnter));
   } else if (byte == 127 || byte == 8) {
-    keys_.push_back(CharKey(kBackspace));
+    Push(CharKey(kBackspace));
   } else if (byte == kEsc) {
     held_.push_back(static_cast<char>(byte));
   } else if (byte >= 1 && byte < 127) {
-    keys_.push_back(CharKey(byte));
+    Push(CharKey(byte));
   } else if (byte >= 0xC2 && byte <= 0xF4) {
     held_.push_back(static_cast<char>(byte));
     utf8_missing_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
@@ -173,7 +178,7 @@ void KeyDecoder::Utf8Byte(unsigned char byte) {
     return;
   // Only characters beyond ASCII: a typed smiley must not act as Ctrl-A.
   auto byte_437 = Cp437FromUnicode(code_point);
-  if (byte_437 && *byte_437 >= 128) keys_.push_back(CharKey(*byte_437));
+  if (byte_437 && *byte_437 >= 128) Push(CharKey(*byte_437));
 }
 
 void KeyDecoder::EscapeByte(unsigned char byte) {
@@ -184,7 +189,7 @@ void KeyDecoder::EscapeByte(unsigned char byte) {
     }
     // Escape followed by something that starts no sequence: the Escape key,
     // then the byte as itself (another Escape, or Alt with a key).
-    keys_.push_back(CharKey(kEscape));
+    Push(CharKey(kEscape));
     Drop();
     Plain(byte);
     return;
@@ -202,10 +207,15 @@ void KeyDecoder::EscapeByte(unsigned char byte) {
     return;
   }
   if (byte >= 0x40 && byte <= 0x7E) {
+    if (byte == '~' && (held_ == "\x1b[200" || held_ == "\x1b[201")) {
+      in_paste_ = held_.back() == '0';
+      Drop();
+      return;
+    }
     std::optional<Key> key;
     if (!sequence_too_long_) key = SequenceKey(held_, byte);
     Drop();
-    if (key) keys_.push_back(*key);
+    if (key) Push(*key);
     return;
   }
   // A control byte or a non-ASCII byte breaks the sequence; it counts itself.

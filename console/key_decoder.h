@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for keys into the key codes the programs
 // use: Enter 13, Backspace 8, Escape 27, Ctrl-A..Ctrl-Z 1-26, code page 437
-// characters, and extended keys (code 0) with their PC scan codes.
+// characters, and extended keys (code 0) with their PC scan codes. Keys
+// between a bracketed paste's ESC [ 200 ~ and ESC [ 201 ~ are marked pasted.
 #pragma once
 
 #include <deque>
@@ -25,10 +26,12 @@ class KeyDecoder {
   bool Partial() const { return !held_.empty(); }
   // The next decoded key, in the order typed.
   std::optional<Key> Take();
-  // Forgets every key decoded and held.
+  // Forgets every key decoded and held. A paste begun stays begun: its end
+  // is still to come.
   void Clear();
 
  private:
+  void Push(Key key);
   void Byte(unsigned char byte);
   void Plain(unsigned char byte);
   void EscapeByte(unsigned char byte);
@@ -42,6 +45,8 @@ class KeyDecoder {
   bool sequence_too_long_ = false;
   // A CR just before, in the same read: a CR LF pair is one Enter.
   bool after_cr_ = false;
+  // Between the start and the end of a bracketed paste.
+  bool in_paste_ = false;
 };
 
 // Decodes a whole burst as if the escape delay passed after it.

@@ -1,24 +1,26 @@
 #include "console/readers.h"
 
+#include <array>
+
 #include "console/print_target.h"
 
 namespace tb {
 
 void WaitAnyKey(Console& con) { con.WaitKey(); }
 
-int YesNoKey(Console& con) {
+bool YesNoKey(Console& con) {
   con.screen.ShowCursor();
-  int answer = 0;
-  while (answer == 0) {
-    Key key = con.WaitKey();
-    if (key.code == 'Y' || key.code == 'y') answer = 1;
-    if (key.code == 'N' || key.code == 'n') answer = 2;
+  for (;;) {
+    const Key key = con.WaitKey();
+    if (key.code == 'Y' || key.code == 'y' || key.code == 'N' || key.code == 'n') {
+      con.screen.HideCursor();
+      return key.code == 'Y' || key.code == 'y';
+    }
   }
-  con.screen.HideCursor();
-  return answer;
 }
 
-int MenuKey(Console& con) {
+int MenuKey(Console& con, MenuWait wait) {
+  if (wait == MenuWait::kEndsPrintout) con.printer.EndPrintout();
   con.screen.ShowCursor();
   con.DiscardTypedAhead();
   for (;;) {
@@ -36,9 +38,9 @@ int MenuKey(Console& con) {
   return static_cast<int>(con.entered_value);
 }
 
-int MenuKeyInRange(Console& con, int first, int last) {
+int MenuKeyInRange(Console& con, int first, int last, MenuWait wait) {
   for (;;) {
-    int value = MenuKey(con);
+    int value = MenuKey(con, wait);
     if (value >= first && value <= last) return value;
   }
 }
@@ -59,9 +61,10 @@ void ClearTopRows(Console& con) {
   con.screen.MoveCursor(1, 1);
 }
 
-void FillMonthNames(Console& con) {
-  con.month_names = {"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+std::string_view MonthName(int month) {
+  static constexpr std::array<std::string_view, 13> kNames{"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return kNames[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
 }
 
 void ShowLine(Console& con, std::string_view text) { Out(con.screen).Text(text).End(); }

@@ -9,19 +9,25 @@ namespace tb {
 
 // Waits for one key and discards it; a key typed ahead ends the wait at once.
 void WaitAnyKey(Console& con);
-// 1 for Y or y, 2 for N or n; other keys are ignored. Keys typed ahead count.
-int YesNoKey(Console& con);
+// True for Y or y, false for N or n; other keys are ignored. Keys typed
+// ahead count.
+bool YesNoKey(Console& con);
+// A menu choice ends the printout before it (a print command's job is then
+// complete); the menu of a pause inside a printout does not.
+enum class MenuWait { kEndsPrintout, kPauseInPrintout };
 // Discards keys typed ahead, then reads "0" or Enter as 0 and a letter as
 // 1-26 into entered_value; other keys are ignored. Returns entered_value.
-int MenuKey(Console& con);
+int MenuKey(Console& con, MenuWait wait = MenuWait::kEndsPrintout);
 // MenuKey until the value is within first..last.
-int MenuKeyInRange(Console& con, int first, int last);
+int MenuKeyInRange(Console& con, int first, int last, MenuWait wait = MenuWait::kEndsPrintout);
 void PrinterReadyPrompt(Console& con);
 // Blanks rows 8-10; cursor to row 8, column 1.
 void ClearPromptRows(Console& con);
 // Blanks rows 1-8; cursor to row 1, column 1.
 void ClearTopRows(Console& con);
-void FillMonthNames(Console& con);
+// "Jan".."Dec" for months 1-12; three blanks for 0 and for a month byte
+// that is no month.
+std::string_view MonthName(int month);
 
 // Prints the text and ends the line on the screen.
 void ShowLine(Console& con, std::string_view text);

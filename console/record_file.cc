@@ -14,7 +14,7 @@
 namespace tb {
 namespace {
 
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = size_t{64} * 1024;
 // How long a change waits quietly for another desk's lock before it says so.
 constexpr auto kQuietLockWait = std::chrono::milliseconds(1000);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);

@@ -90,6 +90,11 @@ void Screen::BlankRows(int first, int last) {
   ++version_;
 }
 
+void Screen::BlankToRowEnd() {
+  std::fill_n(cells_.begin() + Index(row_, column_), kColumns - column_ + 1, ' ');
+  ++version_;
+}
+
 void Screen::ScrollUp() {
   // The old row 1 becomes the new, blank row 25.
   top_ = (top_ + 1) % kRows;

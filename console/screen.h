@@ -35,6 +35,8 @@ class Screen : public PrintTarget {
   void BlankRows(int first, int last);
   // Puts back a row's 80 bytes as RowText gave them; the cursor does not move.
   void RestoreRow(int row, std::string_view cells);
+  // Blanks the cursor's row from the cursor to column 80; the cursor does not move.
+  void BlankToRowEnd();
 
   void Write(std::string_view bytes) override { PrintText(bytes); }
   int Column() const override { return column_; }
@@ -57,7 +59,7 @@ class Screen : public PrintTarget {
   void ScrollUp();
   void Advance();
 
-  std::array<unsigned char, kRows * kColumns> cells_{};
+  std::array<unsigned char, static_cast<size_t>(kRows) * kColumns> cells_{};
   int top_ = 0;  // where row 1 is kept in cells_
   int row_ = 1;
   int column_ = 1;

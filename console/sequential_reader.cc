@@ -85,14 +85,11 @@ void SequentialReader::StartItem(SourceLocation where) {
 void SequentialReader::EndItem() {
   while (pos_ < contents_.size() && contents_[pos_] == ' ') ++pos_;
   if (pos_ >= contents_.size()) return;
-  if (contents_[pos_] == ',') {
-    ++pos_;
-  } else if (contents_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < contents_.size() && contents_[pos_] == '\n') ++pos_;
-  } else if (contents_[pos_] == '\n') {
-    ++pos_;
-  }
+  const char end = contents_[pos_];
+  if (end != ',' && !IsLineEnd(end)) return;
+  ++pos_;
+  // A CR LF pair is one line end.
+  if (end == '\r' && pos_ < contents_.size() && contents_[pos_] == '\n') ++pos_;
 }
 
 double SequentialReader::ReadNumber(SourceLocation where) {

@@ -12,7 +12,7 @@
 namespace tb {
 
 // Only this much of a text file is read; the rest counts as not there.
-inline constexpr size_t kMaxTextFileBytes = 4 * 1024 * 1024;
+inline constexpr size_t kMaxTextFileBytes = size_t{4} * 1024 * 1024;
 // A longer text item is cut to this many characters.
 inline constexpr size_t kMaxTextItem = 255;
 

@@ -1,13 +1,14 @@
 #include "console/settings.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tb {
 namespace {
 
 std::string EnvOr(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
-  return (value != nullptr && *value != '\0') ? std::string(value) : fallback;
+  return (value != nullptr && *value != '\0') ? std::string(value) : std::move(fallback);
 }
 
 }  // namespace

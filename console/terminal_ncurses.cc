@@ -18,9 +18,11 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "console/printer.h"
 #include "console/settings.h"
 
 #define NCURSES_WIDECHAR 1
@@ -38,6 +40,12 @@ constexpr auto kPollMirrorInterval = std::chrono::milliseconds(33);
 // after every record it shows, and a system call each time cost more than
 // the record itself; a key is still taken within a fraction of a millisecond.
 constexpr auto kPollInputInterval = std::chrono::microseconds(100);
+
+// Bracketed paste: the terminal marks pasted text, so that a paste can be
+// kept to the field it lands in instead of answering every prompt after it.
+// A terminal without the mode ignores the request.
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
 
 // Signals that end the program; the terminal is put back before each takes
 // its default action.
@@ -59,6 +67,9 @@ void RestoreAndReraise(int signal_number) {
   if (write(STDOUT_FILENO, signal_state.reset.data(), signal_state.reset_length) < 0) {
     // The terminal is gone; nothing more to put back.
   }
+  // The printer's buffered lines are the program's output too: the paper
+  // ends on the last whole line printed.
+  WritePendingPrinterLines();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -78,7 +89,8 @@ void NoteResize(int) {
 // A terminfo string, or nothing when the terminal lacks it.
 const char* Capability(const char* name) {
   const char* value = tigetstr(name);
-  return (value == nullptr || value == reinterpret_cast<const char*>(-1)) ? nullptr : value;
+  // ncurses answers (char*)-1 for a name that is not a string capability.
+  return (value == nullptr || value == reinterpret_cast<const char*>(-1)) ? nullptr : value;  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The last row with anything on it, 0 for a blank screen.
@@ -112,6 +124,7 @@ class CursesTerminal : public Terminal {
  private:
   void InstallSignalHandlers();
   void SetRawMode();
+  static void SetPasteMode(bool on);
   void LeaveAlternateScreen();
   void Mirror(const Screen& screen, bool full);
   void ShowSizeNotice();
@@ -127,7 +140,7 @@ class CursesTerminal : public Terminal {
   std::array<int, 2> resize_pipe_{-1, -1};
 
   std::array<cchar_t, 256> glyphs_{};
-  std::array<unsigned char, kRows * kColumns> shown_{};
+  std::array<unsigned char, static_cast<size_t>(kRows) * kColumns> shown_{};
   bool shown_valid_ = false;
   uint64_t shown_version_ = 0;
   bool shown_cursor_ = false;
@@ -179,9 +192,11 @@ bool CursesTerminal::Start() {
   for (const char* name : {"sgr0", "cnorm"}) {
     if (const char* value = Capability(name)) reset += value;
   }
+  reset += kPasteOff;
   reset += "\r\n";
   signal_state.reset_length = std::min(reset.size(), signal_state.reset.size());
   std::memcpy(signal_state.reset.data(), reset.data(), signal_state.reset_length);
+  SetPasteMode(true);
 
   for (int byte = 0; byte < 256; ++byte) {
     char32_t code_point = UnicodeFromCp437(static_cast<unsigned char>(byte));
@@ -245,6 +260,12 @@ void CursesTerminal::SetRawMode() {
   def_prog_mode();
 }
 
+void CursesTerminal::SetPasteMode(bool on) {
+  const std::string_view mode = on ? kPasteOn : kPasteOff;
+  std::fwrite(mode.data(), 1, mode.size(), stdout);
+  std::fflush(stdout);
+}
+
 CursesTerminal::~CursesTerminal() {
   Finish(nullptr);
   if (curses_ != nullptr) delscreen(curses_);
@@ -264,6 +285,8 @@ void CursesTerminal::Finish(const Screen* screen, bool ending) {
   endwin();
   active_ = false;
   tcsetattr(STDIN_FILENO, TCSANOW, &signal_state.saved);
+  // The shell or the program started after us did not ask for it.
+  SetPasteMode(false);
   // Leave the cursor under what the program showed, so that the next prompt
   // of the shell does not cover it.
   const char* move_to = Capability("cup");
@@ -287,6 +310,7 @@ void CursesTerminal::Mirror(const Screen& screen, bool full) {
     // Taken back after a Release: curses restores its settings on refresh.
     active_ = true;
     full = true;
+    SetPasteMode(true);
   }
   last_mirror_ = Clock::now();
   if (too_small_) {
@@ -352,9 +376,13 @@ void CursesTerminal::ReadInput() {
   std::array<char, 256> buffer{};
   ssize_t count = read(STDIN_FILENO, buffer.data(), buffer.size());
   if (count > 0) {
-    // Keys typed while the screen cannot be seen answer nothing.
-    if (too_small_) return;
     decoder_.Feed(std::string_view(buffer.data(), static_cast<size_t>(count)));
+    // Keys typed while the screen cannot be seen answer nothing; they are
+    // decoded all the same, so that the end of a paste is seen.
+    if (too_small_) {
+      decoder_.Clear();
+      return;
+    }
     if (decoder_.Partial()) held_since_ = Clock::now();
     return;
   }

@@ -1,6 +1,7 @@
 // Typed values: the parser on any text, and both field editors driven by any
 // key stream, in both programs' forms. Nothing may be written outside the
 // screen or the field, and every field ends on Enter.
+#include "launcher/launcher_forms.h"
 #include <cmath>
 #include <string>
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   tb::ScriptedTerminal terminal(script);
   tb::Console con(terminal, tb::SettingsForDirectory(tb::fuzz::DataDir()));
-  con.form = (choice & 0x80) != 0 ? tb::ProgramForm::kLauncher : tb::ProgramForm::kLedger;
+  con.number_fields = (choice & 0x80) != 0 ? tb::kLauncherNumberFields : tb::NumberFieldForm{};
   con.screen.MoveCursor(start_row, start_column);
   try {
     // Fields one after another until the keys run out.

@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckBook(con, bytes);
     CheckPayroll(con, bytes);
   } catch (const tb::Failure& failure) {
-    std::fprintf(stderr, "unexpected failure %d at %d\n", failure.code, failure.location);
+    std::fprintf(stderr, "unexpected failure %d at %d\n", failure.code, failure.line);
     std::abort();
   }
   CheckTrans(data, size);

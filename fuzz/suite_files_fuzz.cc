@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tb::open_dbcr(con, files);
     tb::open_invent(con, files);
   } catch (const tb::Failure& failure) {
-    std::fprintf(stderr, "unexpected failure %d at %d\n", failure.code, failure.location);
+    std::fprintf(stderr, "unexpected failure %d at %d\n", failure.code, failure.line);
     std::abort();
   }
   TB_FUZZ_CHECK(suite.contractor_names[0] == "No Contractor");

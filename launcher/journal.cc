@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "console/field_editor.h"
 #include "console/readers.h"
@@ -38,14 +39,14 @@ bool go_on_after_keys(Console& con, const JournalRun& run) {
   while (con.PollKey()) {
     show_totals(con, run);
     ShowLine(con, "Y-Quit Printing  N-Continue Printing");
-    if (YesNoKey(con) == 1) return false;
+    if (YesNoKey(con)) return false;
   }
   return true;
 }
 
 bool yes_to(Console& con, std::string_view question) {
   ShowLine(con, question);
-  return YesNoKey(con) == 1;
+  return YesNoKey(con);
 }
 
 bool has_unfilled_item(const SuiteTransaction& t) {
@@ -85,6 +86,26 @@ void look_up_arap(LauncherSession& session, JournalRun& run, const TransRecord& 
     run.arap_name = found.name;
   }
 }
+
+// Passes a block's lines on to the printer and counts the lines it ends,
+// those begun by a tab to a column already passed included: a five-digit
+// transaction number puts the rest of its head line on a line of its own.
+class LineCounter : public PrintTarget {
+ public:
+  explicit LineCounter(PrintTarget& out) : out_(out) {}
+  void Write(std::string_view bytes) override { out_.Write(bytes); }
+  void EndLine() override {
+    out_.EndLine();
+    ++lines_;
+  }
+  int Column() const override { return out_.Column(); }
+  // The lines ended since the last call.
+  int Take() { return std::exchange(lines_, 0); }
+
+ private:
+  PrintTarget& out_;
+  int lines_ = 0;
+};
 
 }  // namespace
 
@@ -126,15 +147,17 @@ void end_page_if_full(JournalRun& run, PrintTarget& out) {
 }
 
 void print_transaction_block(const LauncherSession& session, JournalRun& run, const SuiteTransaction& t,
-                             PrintTarget& out) {
+                             PrintTarget& printer) {
   const TransRecord& r = t.record;
   const SuiteData& data = session.data;
+  // Every line is counted as printed; the page's fill goes to the printer.
+  LineCounter out(printer);
 
   out.EndLine();
-  ++run.page_line_count;
+  run.page_line_count += out.Take();
 
   const std::string_view month =
-      r.month <= 12 ? std::string_view(session.con.month_names[static_cast<size_t>(r.month)]) : "";
+      r.month <= 12 ? MonthName(r.month) : "";
   Out(out)
       .Plain(t.number)
       .Tab(7)
@@ -145,8 +168,8 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
       .Tab(50)
       .Text(r.text_2)
       .End();
-  ++run.page_line_count;
-  end_page_if_full(run, out);
+  run.page_line_count += out.Take();
+  end_page_if_full(run, printer);
 
   if (run.show_arap) {
     Out line(out);
@@ -158,8 +181,8 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
         .Tab(70)
         .Text(status_name(session.status_names, r.status))
         .End();
-    ++run.page_line_count;
-    end_page_if_full(run, out);
+    run.page_line_count += out.Take();
+    end_page_if_full(run, printer);
   }
 
   if (run.show_contractor) {
@@ -171,8 +194,8 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
         .Text("Date Shipped ")
         .Text(r.date_shipped)
         .End();
-    ++run.page_line_count;
-    end_page_if_full(run, out);
+    run.page_line_count += out.Take();
+    end_page_if_full(run, printer);
   }
 
   if (run.show_items) {
@@ -191,9 +214,9 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
             .Tab(60)
             .Picture(kPricePicture, std::fabs(static_cast<double>(item.quantity) * item.unit_price))
             .End();
-        ++run.page_line_count;
+        run.page_line_count += out.Take();
       }
-      end_page_if_full(run, out);
+      end_page_if_full(run, printer);
     }
   }
 
@@ -209,9 +232,9 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
             .Tab(23)
             .Picture(kAmountPicture, line.amount)
             .End();
-        ++run.page_line_count;
+        run.page_line_count += out.Take();
       }
-      end_page_if_full(run, out);
+      end_page_if_full(run, printer);
     }
   }
 }
@@ -259,6 +282,7 @@ void print_journal(LauncherSession& session) {
   ask_journal_options(session, run);
   run.end_number = last;
 
+  session.files.count_detail_records();
   SuiteTransaction transaction;
   for (long n = run.start_number; n <= run.end_number; ++n) {
     Out(con.screen).Text(" On Transaction").Plain(n).End();

@@ -44,7 +44,8 @@ void ask_journal_options(LauncherSession& session, JournalRun& run);
 bool journal_selects(const JournalRun& run, const SuiteTransaction& transaction);
 
 // The printer lines of one transaction as the four flags choose, with the
-// page rule after each counted line.
+// page rule after each counted line. Lines count as printed: a line that a
+// tab to a column already passed breaks in two counts two.
 void print_transaction_block(const LauncherSession& session, JournalRun& run,
                              const SuiteTransaction& transaction, PrintTarget& out);
 

@@ -3,12 +3,15 @@
 #include "console/date_entry.h"
 #include "console/error_report.h"
 #include "console/readers.h"
+#include "launcher/launcher_forms.h"
 #include "launcher/launcher_menu.h"
+#include "launcher/source_files.h"
 
 namespace tb {
 
 int run_launcher(Console& con, const ProgramStarter& starter) {
-  con.form = ProgramForm::kLauncher;
+  con.number_fields = kLauncherNumberFields;
+  con.source_files = kLauncherSourceFiles;
   // The error messages and the month lengths are constant tables, so there
   // is nothing to fill before the restart point.
   LauncherSession session(con, starter);
@@ -16,9 +19,8 @@ int run_launcher(Console& con, const ProgramStarter& starter) {
   // and the suite's files are read afresh at the next journal.
   for (;;) {
     try {
-      FillMonthNames(con);
       fill_status_names(session.status_names);
-      EnterTodaysDate(con);
+      EnterTodaysDate(con, kLauncherDateScreen);
       show_program_menu(session);
       return 0;
     } catch (const Failure& failure) {

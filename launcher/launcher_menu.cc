@@ -70,7 +70,7 @@ bool confirm_exit(LauncherSession& session) {
   Console& con = session.con;
   con.screen.ClearScreen();
   con.screen.PrintText("Do you want to exit? Y/N ");
-  if (YesNoKey(con) == 2) return false;
+  if (!YesNoKey(con)) return false;
   con.screen.ClearScreen();
   session.close_all();
   ShowLine(con, " -BYE, Have a nice day");

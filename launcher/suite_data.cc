@@ -64,6 +64,13 @@ void SuiteFiles::close_all() {
   trans.reset();
   dbcr.reset();
   invent.reset();
+  dbcr_records.reset();
+  invent_records.reset();
+}
+
+void SuiteFiles::count_detail_records() {
+  dbcr_records = dbcr->RecordCount();
+  invent_records = invent->RecordCount();
 }
 
 void read_contractor_names(Console& con, SuiteData& data) {
@@ -132,7 +139,7 @@ void read_suite_transaction(SuiteFiles& files, long n, SuiteTransaction& out) {
   out.record = decode_trans(files.trans->Read(n));
 
   // A trailing partial record is read like the others, padded with zeros.
-  const long line_records = files.dbcr->RecordCount() + 1;
+  const long line_records = (files.dbcr_records ? *files.dbcr_records : files.dbcr->RecordCount()) + 1;
   if (long first = stored_record_number(out.record.first_line_record, line_records); first != 0) {
     for (long r = first; r <= line_records && out.line_count < kMaxTransactionLines; ++r) {
       const Record& line = files.dbcr->Read(r);
@@ -142,7 +149,7 @@ void read_suite_transaction(SuiteFiles& files, long n, SuiteTransaction& out) {
     }
   }
 
-  const long item_records = files.invent->RecordCount() + 1;
+  const long item_records = (files.invent_records ? *files.invent_records : files.invent->RecordCount()) + 1;
   if (long first = stored_record_number(out.record.first_item_record, item_records); first != 0) {
     for (long r = first; r <= item_records && out.item_count < kMaxTransactionLines; ++r) {
       const Record& item = files.invent->Read(r);

@@ -199,7 +199,13 @@ struct SuiteFiles {
   std::optional<RecordFile> trans;
   std::optional<RecordFile> dbcr;
   std::optional<RecordFile> invent;
+  // The record counts of dbcr and INVENT for the printout under way, taken
+  // once: they do not change while it runs. Unset, each transaction asks.
+  std::optional<long> dbcr_records;
+  std::optional<long> invent_records;
   void close_all();
+  // Takes both counts for the printout that starts (dbcr and invent open).
+  void count_detail_records();
 };
 
 // Opens CONTRACT, counts its records, reads names 1..100, closes it.

@@ -173,7 +173,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
   }
 
   ShowLine(con, " Do you want the Log print on paper also Y-paper N-screen only");
-  log.on_paper = YesNoKey(con) == 1;
+  log.on_paper = YesNoKey(con);
   show_scan_heading(con.screen);
   if (log.on_paper) show_scan_heading(con.printer);
 
@@ -182,7 +182,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
     Out(con.screen).Text(" Total Mileage ").Plain(log.mileage_total).End();
     ShowLine(con, " A - continue scanning  B - single record  0 - return");
     if (log.current_entry > log.entry_count) log.current_entry = 1;
-    int choice = MenuKeyInRange(con, 0, 2);
+    int choice = MenuKeyInRange(con, 0, 2, MenuWait::kPauseInPrintout);
     if (choice == 0) return;
     if (choice == 2) {
       change_entry(ledger, log);

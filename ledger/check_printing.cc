@@ -99,7 +99,7 @@ void print_form(Ledger& ledger, std::string_view street, std::string_view city_l
   Out(printer)
       .Tab(50)
       .Plain(today.day)
-      .Text(con.month_names[static_cast<size_t>(month)])
+      .Text(MonthName(month))
       .Plain(today.year)
       .End();
   Out(printer).Text("    ");
@@ -118,10 +118,10 @@ bool print_check(Ledger& ledger) {
   Book& book = ledger.book;
   ClearPromptRows(con);
   ShowLine(con, " Do you want to print a check  Y/N ");
-  if (YesNoKey(con) != 1) return false;
+  if (!YesNoKey(con)) return false;
 
   ShowLine(con, " Do you want to change the check number  Y/N");
-  if (YesNoKey(con) == 1) {
+  if (YesNoKey(con)) {
     // Neither 0 (a deposit, though the balances were worked out for a
     // check) nor a number the 2-byte field cannot hold.
     double value = 0;
@@ -143,6 +143,9 @@ bool print_check(Ledger& ledger) {
   std::string city_line = TextField(con, 30);
 
   print_form(ledger, street, city_line);
+  // A check is a printout of its own: the entry's changes prompt that
+  // follows is a menu choice too.
+  con.printer.EndPrintout();
   return true;
 }
 

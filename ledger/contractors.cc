@@ -6,6 +6,7 @@
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "ledger/menu_choice.h"
 
 namespace tb {
 namespace {
@@ -17,15 +18,6 @@ constexpr const char* kFormPicture = "$$######.##";
 constexpr int kFormLeft = 4;
 constexpr int kFormIdColumn = 23;
 constexpr int kFormAmountColumn = 39;
-
-void draw_contractor_menu(Console& con) {
-  con.screen.ClearScreen();
-  ShowLine(con, " Contractor Sub Menu ");
-  ShowLine(con, "");
-  ShowLine(con, "  0 - Return");
-  ShowLine(con, "  A - Total payments to each contractor ");
-  ShowLine(con, "  B - Print 1099 Tax Forms ");
-}
 
 // Opens CONTRACT beside the book as the ledger's contractor file.
 RecordFile& open_contracts(Ledger& ledger, int& contractor_count) {
@@ -132,9 +124,22 @@ void print_1099_forms(Ledger& ledger) {
       // A key pressed meanwhile is taken once the form is finished.
       if (!con.PollKey()) continue;
       ShowLine(con, " A - Continue Printing  0 - Stop Printing ");
-      if (MenuKeyInRange(con, 0, 1) == 0) break;
+      if (MenuKeyInRange(con, 0, 1, MenuWait::kPauseInPrintout) == 0) break;
     }
   }
+}
+
+constexpr std::array<MenuChoice, 2> kChoices{{
+    {"  A - Total payments to each contractor ", total_contractor_payments},
+    {"  B - Print 1099 Tax Forms ", print_1099_forms},
+}};
+
+void draw_contractor_menu(Console& con) {
+  con.screen.ClearScreen();
+  ShowLine(con, " Contractor Sub Menu ");
+  ShowLine(con, "");
+  ShowLine(con, "  0 - Return");
+  show_choices(con, kChoices);
 }
 
 }  // namespace
@@ -143,11 +148,7 @@ void contractor_menu(Ledger& ledger) {
   Console& con = ledger.con;
   draw_contractor_menu(con);
   // Every path ends in the main menu, which closes the files.
-  switch (MenuKeyInRange(con, 0, 2)) {
-    case 1: total_contractor_payments(ledger); break;
-    case 2: print_1099_forms(ledger); break;
-    default: break;
-  }
+  if (const MenuChoice* choice = ask_choice(con, kChoices)) choice->run(ledger);
 }
 
 }  // namespace tb

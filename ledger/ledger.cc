@@ -3,11 +3,13 @@
 #include "console/error_report.h"
 #include "ledger/ledger_startup.h"
 #include "ledger/main_menu.h"
+#include "ledger/source_files.h"
 
 namespace tb {
 
 int run_ledger(Console& con) {
-  con.form = ProgramForm::kLedger;
+  con.number_fields = NumberFieldForm{};
+  con.source_files = kLedgerSourceFiles;
   Ledger ledger(con);
   // The restart point: after a failure is reported the start-up runs again.
   for (;;) {

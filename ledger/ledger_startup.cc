@@ -1,5 +1,7 @@
 #include "ledger/ledger_startup.h"
 
+#include "ledger/ledger_date_screen.h"
+
 #include <array>
 #include <string_view>
 
@@ -29,11 +31,10 @@ void show_banner(Console& con) {
 void run_ledger_startup(Ledger& ledger) {
   Console& con = ledger.con;
   // The cursor-left code needs no setting: the screen always takes 29.
-  FillMonthNames(con);
   show_banner(con);
   WaitAnyKey(con);
   load_reference_data(con, ledger.tables);
-  ledger.today = EnterTodaysDate(con);
+  ledger.today = EnterTodaysDate(con, kLedgerDateScreen);
 }
 
 }  // namespace tb

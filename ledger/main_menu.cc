@@ -5,19 +5,19 @@
 #include "console/readers.h"
 #include "ledger/car_log.h"
 #include "ledger/contractors.h"
+#include "ledger/menu_choice.h"
 #include "ledger/reconciliation.h"
 #include "ledger/transaction_menu.h"
 
 namespace tb {
 namespace {
 
-// Menu key (A = 1 ...) to function.
-constexpr std::array<void (*)(Ledger&), 4> kFunctions{
-    transactions,            // A
-    compare_bank_statement,  // B
-    car_log_menu,            // C
-    contractor_menu,         // D
-};
+constexpr std::array<MenuChoice, 4> kChoices{{
+    {"    A - Transactions ", transactions},
+    {"    B - Compare Bank Statement", compare_bank_statement},
+    {"    C - Car Log ", car_log_menu},
+    {"    D - Contractor End of Year Summary ", contractor_menu},
+}};
 
 void draw_main_menu(Console& con) {
   con.screen.ClearScreen();
@@ -27,10 +27,7 @@ void draw_main_menu(Console& con) {
   ShowLine(con, "");
   ShowLine(con, "    0 - EXIT TO OPERATING SYSTEM");
   ShowLine(con, "");
-  ShowLine(con, "    A - Transactions ");
-  ShowLine(con, "    B - Compare Bank Statement");
-  ShowLine(con, "    C - Car Log ");
-  ShowLine(con, "    D - Contractor End of Year Summary ");
+  show_choices(con, kChoices);
   ShowLine(con, "");
 }
 
@@ -51,9 +48,8 @@ void main_menu(Ledger& ledger) {
   for (;;) {
     ledger.close_all();
     draw_main_menu(con);
-    int choice = MenuKeyInRange(con, 0, static_cast<int>(kFunctions.size()));
-    if (choice > 0) {
-      kFunctions[static_cast<size_t>(choice - 1)](ledger);
+    if (const MenuChoice* choice = ask_choice(con, kChoices)) {
+      choice->run(ledger);
       continue;
     }
     if (confirm_exit(con)) {

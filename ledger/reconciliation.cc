@@ -27,12 +27,6 @@ struct ReconciliationState {
   double payroll_after = 0;
 };
 
-// Month bytes in the files may hold anything; a month without a name shows
-// the blanks of month 0.
-const std::string& month_name(const Console& con, int month) {
-  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
-}
-
 // Dates compare by month and day only.
 bool after_statement(const ReconciliationState& r, int month, int day) {
   return month > r.statement_month || (month == r.statement_month && day > r.statement_day);
@@ -134,21 +128,21 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
 
     Out(con.screen)
         .Plain(t.day)
-        .Text(month_name(con, t.month))
+        .Text(MonthName(t.month))
         .Text(" ")
         .Text(t.description)
         .Text(t.payee)
         .Picture(kAmountPicture, t.amount)
         .End();
     ShowLine(con, " Has check cleared  Y/N  Y-Cleared  N-Not Cleared ");
-    if (YesNoKey(con) == 1) {
+    if (YesNoKey(con)) {
       mark_cleared(book, book.record_number);
       continue;
     }
     Out(con.printer)
         .Plain(t.check_number)
         .Plain(t.day)
-        .Text(month_name(con, t.month))
+        .Text(MonthName(t.month))
         .Text(t.description)
         .Text(t.payee)
         .Picture(kAmountPicture, t.amount)
@@ -184,7 +178,7 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
   r.payroll_after = 0;
   ShowLine(con, "  Are payroll checks written on this bank account Y/N");
   ShowLine(con, "  Put the payroll disk in the default disk drive then press Y else press N ");
-  if (YesNoKey(con) != 1) return;
+  if (!YesNoKey(con)) return;
 
   const long count = open_payroll_checks(ledger);
   long payroll_record = 0;
@@ -199,11 +193,11 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
         .Text("Check Number ")
         .Plain(check.check_number)
         .Plain(check.day)
-        .Text(month_name(con, check.month))
+        .Text(MonthName(check.month))
         .Picture(kAmountPicture, check.check_amount)
         .End();
     ShowLine(con, " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared");
-    if (YesNoKey(con) == 1) {
+    if (YesNoKey(con)) {
       write_payroll_check_number(ledger, payroll_record, -check.check_number);
       continue;
     }
@@ -211,7 +205,7 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
         .Text("Payroll Check Number ")
         .Plain(check.check_number)
         .Plain(check.day)
-        .Text(month_name(con, check.month))
+        .Text(MonthName(check.month))
         .Picture(kPayrollLinePicture, check.check_amount)
         .End();
     r.payroll_not_cashed += check.check_amount;
@@ -263,6 +257,8 @@ void compare_bank_statement(Ledger& ledger) {
   show_summary(r, ledger.con.screen);
   ledger.con.printer.EndLine();
   show_summary(r, ledger.con.printer);
+  // The menu would clear the summary before it could be read.
+  WaitAnyKey(ledger.con);
 }
 
 }  // namespace tb

@@ -76,7 +76,7 @@ void load_class_table(const Settings& settings, ReferenceTables& tables) {
       ClassEntry& entry = tables.classes[static_cast<size_t>(n)];
       entry.class_name = CutToRow(std::move(name));
       // A type that is no whole number in range shows no word.
-      entry.class_type = (type >= 1 && type <= 3 && type == std::floor(type)) ? static_cast<int>(type) : 0;
+      entry.class_type = (type >= 1 && type <= 3 && type == std::floor(type)) ? static_cast<int>(type) : kNoClassKind;
       tables.class_count = static_cast<int>(n);
     }
   }
@@ -98,9 +98,9 @@ const std::string& ReferenceTables::ClassName(long number) const {
   return classes[static_cast<size_t>(number)].class_name;
 }
 
-int ReferenceTables::ClassType(long number) const {
-  if (number < 1 || number > class_count || number > kMaxClasses) return 0;
-  return classes[static_cast<size_t>(number)].class_type;
+ClassKind ReferenceTables::ClassType(long number) const {
+  if (number < 1 || number > class_count || number > kMaxClasses) return kNoClassKind;
+  return static_cast<ClassKind>(classes[static_cast<size_t>(number)].class_type);
 }
 
 RecordFile open_contractor_file(Console& con, int& contractor_count) {
@@ -133,10 +133,10 @@ CompanyInfo load_company_info(Console& con) {
 
 void show_class_type(const ReferenceTables& tables, long class_number, PrintTarget& out) {
   switch (tables.ClassType(class_number)) {
-    case 1: out.Write("Expense "); break;
-    case 2: out.Write("Revenue "); break;
-    case 3: out.Write("Neither Expense or Revenue "); break;
-    default: break;
+    case kExpense: out.Write("Expense "); break;
+    case kRevenue: out.Write("Revenue "); break;
+    case kNeitherExpenseNorRevenue: out.Write("Neither Expense or Revenue "); break;
+    case kNoClassKind: break;
   }
 }
 

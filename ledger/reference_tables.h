@@ -23,9 +23,17 @@ struct BankEntry {
   std::string bank_name;
 };
 
+// A class's type as CLASS stores it: 1, 2 or 3; 0 for a class without one.
+enum ClassKind : int {
+  kNoClassKind = 0,
+  kExpense = 1,
+  kRevenue = 2,
+  kNeitherExpenseNorRevenue = 3,
+};
+
 struct ClassEntry {
   std::string class_name;
-  int class_type = 0;  // 1 expense, 2 revenue, 3 neither
+  int class_type = kNoClassKind;  // a ClassKind
 };
 
 struct CompanyInfo {
@@ -50,7 +58,7 @@ struct ReferenceTables {
   const std::string& ContractorName(long number) const;
   const std::string& BankName(long number) const;
   const std::string& ClassName(long number) const;
-  int ClassType(long number) const;
+  ClassKind ClassType(long number) const;
 };
 
 // Opens CONTRACT (created empty when missing); contractor_count is its

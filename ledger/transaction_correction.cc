@@ -49,7 +49,7 @@ void redraw_date(Ledger& ledger) {
   const TransactionRecord& t = ledger.book.current_transaction;
   con.screen.MoveCursor(1, 50);
   Out(con.screen)
-      .Text(con.month_names[t.month >= 1 && t.month <= 12 ? static_cast<size_t>(t.month) : 0])
+      .Text(MonthName(t.month))
       .Plain(t.day)
       .Text("Record Number")
       .Plain(ledger.book.record_number);
@@ -137,7 +137,7 @@ void correct_transaction(Ledger& ledger) {
       if (t.check_number == 0) break;
       ClearPromptRows(con);
       ShowLine(con, "Enter Y for check cashed or N for not cashed ");
-      t.cleared = YesNoKey(con) == 1 ? "Y" : "N";
+      t.cleared = YesNoKey(con) ? "Y" : "N";
       corrected = &transaction_layout::cleared;
       show_transaction(ledger);
       break;

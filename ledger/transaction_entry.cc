@@ -20,12 +20,6 @@ constexpr int kLastCheckNumber = 10000;
 constexpr int kLowestStorableCheckNumber = -32768;
 constexpr int kLastContractorNumber = 100;
 
-// A month byte read from the file may hold anything; out of range shows the
-// blanks of month 0.
-const std::string& shown_month(const Console& con, int month) {
-  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
-}
-
 TransactionRecord& current(Ledger& ledger) { return ledger.book.current_transaction; }
 
 // Clears the prompt rows and prints the prompt on row 8; the field then
@@ -63,7 +57,7 @@ void show_last_entry(Ledger& ledger) {
   screen.MoveCursor(1, 30);
   Out(screen)
       .Text("Last Entry ")
-      .Text(shown_month(ledger.con, last.month))
+      .Text(MonthName(last.month))
       .Plain(last.day)
       .Text(last.description)
       .End();

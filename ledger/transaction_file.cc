@@ -89,6 +89,8 @@ void read_transaction(Book& book, long n) {
   if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
 }
 
+namespace {
+
 // Whether a field of the record in the file already holds the value about
 // to be written, as read_transaction would have read it.
 bool holds_same_value(const Field& field, const Record& stored, const Record& fresh) {
@@ -103,8 +105,6 @@ bool holds_same_value(const Field& field, const Record& stored, const Record& fr
   auto b = fresh.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
   return std::equal(a.begin(), a.end(), b.begin());
 }
-
-namespace {
 
 // The fields of `fresh` whose value differs from what `stored` holds go
 // into `stored`; the rest keep their bytes. A double read and encoded again

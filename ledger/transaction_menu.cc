@@ -1,13 +1,22 @@
 #include "ledger/transaction_menu.h"
 
+#include <array>
+
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "ledger/menu_choice.h"
 #include "ledger/transaction_entry.h"
 #include "ledger/transaction_scan.h"
 #include "ledger/transaction_view.h"
 
 namespace tb {
 namespace {
+
+constexpr std::array<MenuChoice, 3> kChoices{{
+    {" A - Enter New Transaction ", enter_transactions},
+    {" B - View Already Entered Transaction ", view_transactions},
+    {" C - Scan Transactions ", scan_transactions},
+}};
 
 void draw_transaction_menu(Ledger& ledger) {
   Console& con = ledger.con;
@@ -19,9 +28,7 @@ void draw_transaction_menu(Ledger& ledger) {
   ShowLine(con, " ");
   ShowLine(con, " 0 - return to main menu ");
   ShowLine(con, "");
-  ShowLine(con, " A - Enter New Transaction ");
-  ShowLine(con, " B - View Already Entered Transaction ");
-  ShowLine(con, " C - Scan Transactions ");
+  show_choices(con, kChoices);
 }
 
 }  // namespace
@@ -32,19 +39,9 @@ void transactions(Ledger& ledger) {
   // which closes the book.
   for (;;) {
     draw_transaction_menu(ledger);
-    switch (MenuKeyInRange(ledger.con, 0, 3)) {
-      case 0:
-        return;
-      case 1:
-        enter_transactions(ledger);
-        break;
-      case 2:
-        view_transactions(ledger);
-        break;
-      case 3:
-        scan_transactions(ledger);
-        break;
-    }
+    const MenuChoice* choice = ask_choice(ledger.con, kChoices);
+    if (choice == nullptr) return;
+    choice->run(ledger);
   }
 }
 

@@ -28,10 +28,6 @@ struct ScanState {
   std::array<double, kMaxClasses + 1> class_subtotals{};
 };
 
-const std::string& month_name(const Console& con, int month) {
-  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
-}
-
 // Classes that can be listed: the table never holds more than kMaxClasses.
 int listed_classes(const ReferenceTables& tables) {
   return std::clamp(tables.class_count, 0, kMaxClasses);
@@ -42,7 +38,7 @@ void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& o
   const TransactionRecord& t = ledger.book.current_transaction;
   const ReferenceTables& tables = ledger.tables;
   Out(out)
-      .Text(month_name(ledger.con, t.month))
+      .Text(MonthName(t.month))
       .Plain(t.day)
       .Tab(8)
       .Text(t.description)
@@ -157,7 +153,7 @@ bool start_scan(Ledger& ledger, ScanState& scan) {
     break;
   }
   ShowLine(con, "Do you want to see bank balance after each transaction  Y/N ");
-  scan.show_balances = YesNoKey(con) == 1;
+  scan.show_balances = YesNoKey(con);
   ShowLine(con, "Do You Want To Scan  0 - All Records   A - Only one bank   B - Only one Class");
   ShowLine(con, "                     C - Only one Contractor ");
   scan.filter_kind = MenuKeyInRange(con, 0, 3);
@@ -204,19 +200,19 @@ void print_subtotals(Ledger& ledger, const ScanState& scan) {
     Out line(printer);
     line.Plain(i).Tab(5).Text(tables.ClassName(i)).Tab(25).Picture(kAmountPicture, subtotal).Tab(50);
     switch (tables.ClassType(i)) {
-      case 1:
+      case kExpense:
         line.Text("Expense");
         deductions_total += subtotal;
         break;
-      case 2:
+      case kRevenue:
         line.Text("Revenue");
         revenue_total += subtotal;
         break;
-      case 3:
+      case kNeitherExpenseNorRevenue:
         line.Text("Not Expense or Revenue");
         neither_total += subtotal;
         break;
-      default:
+      case kNoClassKind:
         break;
     }
     line.End();
@@ -265,7 +261,7 @@ PauseChoice pause(Ledger& ledger, ScanState& scan) {
   }
   for (;;) {
     ShowLine(con, "A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals D-View last ");
-    switch (MenuKey(con)) {
+    switch (MenuKey(con, MenuWait::kPauseInPrintout)) {
       case 0:
         return PauseChoice::kStop;
       case 2:

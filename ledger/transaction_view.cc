@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kAmountPicture = "$$#######.##";
 
-// A month byte from the file may hold anything; out of range shows blank.
-const std::string& month_name(const Console& con, int month) {
-  return con.month_names[month >= 1 && month <= 12 ? static_cast<size_t>(month) : 0];
-}
-
 bool is_check(const TransactionRecord& t) {
   return t.check_number > 0;
 }
@@ -24,14 +19,13 @@ bool is_check(const TransactionRecord& t) {
 // The record's rows, written once for the screen and the printer. The
 // printout differs only in the words for an uncleared check.
 void transaction_rows(Ledger& ledger, PrintTarget& out, bool on_paper) {
-  const Console& con = ledger.con;
   const TransactionRecord& t = ledger.book.current_transaction;
   const ReferenceTables& tables = ledger.tables;
 
   Out(out)
       .Text(t.description)
       .Tab(50)
-      .Text(month_name(con, t.month))
+      .Text(MonthName(t.month))
       .Plain(t.day)
       .Text("Record Number")
       .Plain(ledger.book.record_number)
@@ -144,7 +138,7 @@ void view_options(Ledger& ledger) {
       case 4:
         ClearPromptRows(con);
         ShowLine(con, "Do want to print this record on paper Y/N");
-        if (YesNoKey(con) == 1) print_transaction(ledger);
+        if (YesNoKey(con)) print_transaction(ledger);
         break;
       case 5:
         if (print_check(ledger)) show_transaction(ledger);

@@ -1,4 +1,7 @@
 #include "console/date_entry.h"
+#include "launcher/launcher_forms.h"
+#include "ledger/ledger_date_screen.h"
+#include "ledger/source_files.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +55,12 @@ class DateEntryTest : public ::testing::Test {
 
   // Runs the date screen on the keys; the date is nothing when the keys ran
   // out first.
-  std::optional<CalendarDate> Run(Session& s, ProgramForm form) {
-    s.con.form = form;
-    FillMonthNames(s.con);
+  std::optional<CalendarDate> Run(Session& s, const DateScreen& form) {
+    // The launcher's screen comes with its own numeric fields.
+    s.con.number_fields = form.sets_system_date ? kLauncherNumberFields : NumberFieldForm{};
     CalendarDate today;
     int result = s.Run([&](Console& con) {
-      today = EnterTodaysDate(con);
+      today = EnterTodaysDate(con, form);
       return 0;
     });
     if (result != 0) return std::nullopt;
@@ -71,7 +74,7 @@ class DateEntryTest : public ::testing::Test {
 TEST_F(DateEntryTest, LedgerConfirmsTheSystemDateAtOnce) {
   setenv("TALLYBOOK_DATE", "03-05-1980", 1);  // outside the years that may be typed
   Session s("y");
-  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{5, 3, 1980}));
+  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{5, 3, 1980}));
   EXPECT_EQ(s.Rows(1, 5), " 5 Mar 1980\n\n\n Is the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.RowText(1).substr(0, 12), " 5 Mar 1980 ");
   EXPECT_EQ(s.con.screen.Row(), 5);
@@ -82,7 +85,7 @@ TEST_F(DateEntryTest, LedgerConfirmsTheSystemDateAtOnce) {
 TEST_F(DateEntryTest, LauncherConfirmsTheSystemDateAtOnce) {
   setenv("TALLYBOOK_DATE", "12-31-1980", 1);
   Session s("{Y}");
-  EXPECT_EQ(Run(s, ProgramForm::kLauncher), (CalendarDate{31, 12, 1980}));
+  EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 12, 1980}));
   EXPECT_EQ(s.Rows(1, 7),
             " 31 Dec 1980\n\n\nSequential day number 366\n\nIs the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.Row(), 7);
@@ -92,14 +95,14 @@ TEST_F(DateEntryTest, LauncherConfirmsTheSystemDateAtOnce) {
 TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
   setenv("TALLYBOOK_DATE", "01-15-1999", 1);
   Session s("xn" "0<ret>13<ret><ret>3<ret>" "0<ret>32<ret>5<ret>" "1899<ret>2101<ret>1987<ret>");
-  EXPECT_EQ(Run(s, ProgramForm::kLedger), std::nullopt);  // waits at the question
+  EXPECT_EQ(Run(s, kLedgerDateScreen), std::nullopt);  // waits at the question
   EXPECT_EQ(s.Rows(1, 4), " 5 Mar 1987\n\n Is the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.Row(), 4);
   EXPECT_EQ(DateVariable(), "01-15-1999");  // the ledger never sets the system date
 
   // The screen before the last clear, replayed without the final Enter.
   Session before("n" "0<ret>13<ret><ret>3<ret>" "0<ret>32<ret>5<ret>" "1899<ret>2101<ret>1987");
-  Run(before, ProgramForm::kLedger);
+  Run(before, kLedgerDateScreen);
   EXPECT_EQ(before.Rows(1, 20),
             std::string(" 15 Jan 1999\n\n\n Is the Date Correct?  Y/N\n") +  //
                 "Enter the month\n" + kLedgerMenu1 + "\n" + kLedgerMenu2 + "\n\n" +
@@ -113,14 +116,14 @@ TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
 TEST_F(DateEntryTest, LedgerConfirmsATypedDateAndCanCorrectAgain) {
   setenv("TALLYBOOK_DATE", "01-15-1999", 1);
   Session s("n3<ret>5<ret>1987<ret>n12<ret>24<ret>2100<ret>y");
-  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{24, 12, 2100}));
+  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{24, 12, 2100}));
   EXPECT_EQ(s.Rows(1, 4), " 24 Dec 2100\n\n Is the Date Correct?  Y/N\n");
 }
 
 TEST_F(DateEntryTest, LauncherTypedDateShowsDayNumberAndSetsTheSystemDate) {
   setenv("TALLYBOOK_DATE", "06-30-1990", 1);
   Session s("n3<ret>5<ret>1987<ret>");
-  EXPECT_EQ(Run(s, ProgramForm::kLauncher), std::nullopt);
+  EXPECT_EQ(Run(s, kLauncherDateScreen), std::nullopt);
   EXPECT_EQ(s.Rows(1, 6), " 5  Mar 1987\n\nSequential day number 64\n\nIs the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.RowText(1).substr(0, 13), " 5  Mar 1987 ");
   EXPECT_EQ(s.con.screen.Row(), 6);
@@ -129,7 +132,7 @@ TEST_F(DateEntryTest, LauncherTypedDateShowsDayNumberAndSetsTheSystemDate) {
 
   setenv("TALLYBOOK_DATE", "06-30-1990", 1);
   Session before("n3<ret>5<ret>1987");
-  Run(before, ProgramForm::kLauncher);
+  Run(before, kLauncherDateScreen);
   EXPECT_EQ(before.Rows(1, 17),
             std::string(" 30 Jun 1990\n\n\nSequential day number 181\n\nIs the Date Correct?  Y/N\n\n") +
                 "Enter the month\n" + kLauncherMenu1 + "\n" + kLauncherMenu2 + "\n\n" +
@@ -139,7 +142,7 @@ TEST_F(DateEntryTest, LauncherTypedDateShowsDayNumberAndSetsTheSystemDate) {
 TEST_F(DateEntryTest, LauncherConfirmsAfterTypingAndSetsEachTypedDate) {
   setenv("TALLYBOOK_DATE", "06-30-1990", 1);
   Session s("n12<ret>9<ret>1999<ret>n2<ret>31<ret>2000<ret>y");
-  EXPECT_EQ(Run(s, ProgramForm::kLauncher), (CalendarDate{31, 2, 2000}));
+  EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 2, 2000}));
   EXPECT_EQ(s.Rows(1, 5), " 31  Feb 2000\n\nSequential day number 62\n\nIs the Date Correct?  Y/N");
   EXPECT_EQ(DateVariable(), "02-31-2000");
   EXPECT_EQ(ReadSystemDate(), "02-31-2000");  // a typed 31 February reads back
@@ -147,17 +150,17 @@ TEST_F(DateEntryTest, LauncherConfirmsAfterTypingAndSetsEachTypedDate) {
 
 TEST_F(DateEntryTest, AcceptedYearsOfEachForm) {
   const struct {
-    ProgramForm form;
+    DateScreen form;
     const char* year;
     bool accepted;
   } cases[] = {
-      {ProgramForm::kLedger, "1899", false},   {ProgramForm::kLedger, "1900", true},
-      {ProgramForm::kLedger, "2100", true},    {ProgramForm::kLedger, "2101", false},
-      {ProgramForm::kLedger, "1,987", true},   {ProgramForm::kLedger, "-1987", false},
-      {ProgramForm::kLedger, "", false},       {ProgramForm::kLauncher, "1985", false},
-      {ProgramForm::kLauncher, "1986", true},  {ProgramForm::kLauncher, "2099", true},
-      {ProgramForm::kLauncher, "2100", false}, {ProgramForm::kLauncher, "1,987", true},
-      {ProgramForm::kLauncher, "", false},     {ProgramForm::kLauncher, "198765432101", false},
+      {kLedgerDateScreen, "1899", false},   {kLedgerDateScreen, "1900", true},
+      {kLedgerDateScreen, "2100", true},    {kLedgerDateScreen, "2101", false},
+      {kLedgerDateScreen, "1,987", true},   {kLedgerDateScreen, "-1987", false},
+      {kLedgerDateScreen, "", false},       {kLauncherDateScreen, "1985", false},
+      {kLauncherDateScreen, "1986", true},  {kLauncherDateScreen, "2099", true},
+      {kLauncherDateScreen, "2100", false}, {kLauncherDateScreen, "1,987", true},
+      {kLauncherDateScreen, "", false},     {kLauncherDateScreen, "198765432101", false},
   };
   for (const auto& c : cases) {
     setenv("TALLYBOOK_DATE", "01-01-1990", 1);
@@ -179,7 +182,7 @@ TEST_F(DateEntryTest, AcceptedYearsOfEachForm) {
 TEST_F(DateEntryTest, TypedThirtyFirstOfFebruaryIsKeptByTheLedger) {
   setenv("TALLYBOOK_DATE", "01-01-1990", 1);
   Session s("n2<ret>31<ret>1988<ret>y");
-  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{31, 2, 1988}));
+  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{31, 2, 1988}));
   EXPECT_EQ(s.Row(1), " 31 Feb 1988");
 }
 
@@ -187,7 +190,7 @@ TEST_F(DateEntryTest, LauncherFieldsTakeTwelveCellsAndRefuseLongValues) {
   setenv("TALLYBOOK_DATE", "01-01-1990", 1);
   // 013 is 13, refused; 0004 is 4.
   Session s("n013<ret>0004<ret>31<ret>1987<ret>y");
-  EXPECT_EQ(Run(s, ProgramForm::kLauncher), (CalendarDate{31, 4, 1987}));
+  EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 4, 1987}));
   EXPECT_EQ(DateVariable(), "04-31-1987");
 }
 
@@ -197,7 +200,7 @@ TEST_F(DateEntryTest, RefusedFieldsScrollRatherThanRunOffTheScreen) {
   for (int i = 0; i < 40; ++i) keys += "99<ret>";
   keys += "1<ret>1<ret>1990<ret>y";
   Session s(keys);
-  EXPECT_EQ(Run(s, ProgramForm::kLedger), (CalendarDate{1, 1, 1990}));
+  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{1, 1, 1990}));
   EXPECT_EQ(s.Row(1), " 1 Jan 1990");
 }
 
@@ -229,7 +232,7 @@ TEST_F(DateEntryTest, ClockDateWhenTheVariableIsBad) {
   setenv("TALLYBOOK_DATE", "99-99-9999", 1);
   const std::string clock = ClockDate();
   Session s("y");
-  std::optional<CalendarDate> today = Run(s, ProgramForm::kLedger);
+  std::optional<CalendarDate> today = Run(s, kLedgerDateScreen);
   ASSERT_TRUE(today.has_value());
   const std::string shown = ClockDate();
   // The clock's date, even across midnight.
@@ -248,7 +251,7 @@ TEST_F(DateEntryTest, SetSystemDateRefusesTextThatIsNoDate) {
       ADD_FAILURE() << bad;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kIllegalFunctionCall) << bad;
-      EXPECT_EQ(failure.location / 1000, 4) << bad;  // date_entry.cc
+      EXPECT_EQ(LocationNumber(failure, kLedgerSourceFiles) / 1000, 4) << bad;  // date_entry.cc
     }
   }
   EXPECT_EQ(DateVariable(), "11-30-2001");

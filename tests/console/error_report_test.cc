@@ -24,17 +24,27 @@ int Report(Session& s, int code, int location, int* closes = nullptr) {
   });
 }
 
-TEST(ErrorReportTest, ShowsThreeLinesFromTheMiddleOfARow) {
+// A screen row holding the text, blanks to column 80.
+std::string Padded(std::string text) {
+  text.resize(kColumns, ' ');
+  return text;
+}
+
+TEST(ErrorReportTest, ShowsThreeLinesFromTheMiddleOfARowClearingTheirRows) {
   Session s("x");
-  s.con.screen.MoveCursor(6, 1);
-  s.con.screen.PrintText(std::string(80, '.'));  // shows what the report does not overwrite
+  for (int row = 5; row <= 8; ++row) {
+    s.con.screen.MoveCursor(row, 1);
+    s.con.screen.PrintText(std::string(80, '.'));  // what was on the screen before
+  }
   s.con.screen.MoveCursor(5, 1);
   s.con.screen.PrintText("Reading CLASS");
   int closes = 0;
   EXPECT_EQ(Report(s, 53, 7129, &closes), 0);
+  // Each line blanks the rest of its row; the row after the report is untouched.
   EXPECT_EQ(s.Row(5), "Reading CLASS********  ERROR  ***********");
-  EXPECT_EQ(s.con.screen.RowText(6).substr(0, 40), "FILE NOT FOUND   53  ON LINE  7129 .....");
+  EXPECT_EQ(s.con.screen.RowText(6), Padded("FILE NOT FOUND   53  ON LINE  7129 "));
   EXPECT_EQ(s.Row(7), " PRESS ANY KEY TO CONTINUE");
+  EXPECT_EQ(s.Row(8), std::string(80, '.'));
   EXPECT_EQ(s.con.screen.Row(), 8);
   EXPECT_EQ(s.con.screen.Column(), 1);
   EXPECT_EQ(closes, 1);
@@ -56,8 +66,7 @@ TEST(ErrorReportTest, MessageLineForListedAndUnlistedCodes) {
     s.con.screen.PrintText(std::string(80, '.'));
     s.con.screen.MoveCursor(1, 1);
     Report(s, code, 1042);
-    const std::string expected(line);
-    EXPECT_EQ(s.con.screen.RowText(2).substr(0, expected.size() + 1), expected + ".") << code;
+    EXPECT_EQ(s.con.screen.RowText(2), Padded(line)) << code;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "console/field_editor.h"
+#include "launcher/launcher_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@ namespace {
 
 using test::Session;
 
-constexpr auto kLedger = ProgramForm::kLedger;
-constexpr auto kLauncher = ProgramForm::kLauncher;
+constexpr NumberFieldForm kLedger{};
+constexpr NumberFieldForm kLauncher = kLauncherNumberFields;
 
 struct NumberCase {
-  ProgramForm form;
+  NumberFieldForm form;
   int width;
   const char* keys;  // Enter is added at the end
   const char* row;   // row 3 after the field returns, prompt "Q " included
@@ -90,12 +91,18 @@ TEST(InputFieldTest, EditingSequences) {
       {kLauncher, 2, "123<left><left><sp>", "Q >13_", 13, true},
       {kLauncher, 10, "12<left><sp>", "Q >1_________<", 1, true},
       {kLauncher, 2, "7<left><sp>", "Q >7_<", 7, true},
+      // A paste fills the field, its line ends dropped: only the Enter typed finishes it.
+      {kLedger, 20, "<paste>1,2\r\n00.50\r</paste>", "Q >1,200.50____________<", 1200.5, true},
+      {kLedger, 2, "<paste>1\r2\r3\r</paste>", "Q >12<", 12, true},
+      {kLedger, 8, "<paste>0\r</paste>", "Q >0_______<", 0, true},
+      {kLedger, 8, "1<paste>\r</paste>2", "Q >12______<", 12, true},
+      {kLauncher, 10, "<paste>5\r6</paste>", "Q >56________<", 56, true},
   };
   for (const auto& c : cases) {
     std::string label = std::string(c.form == kLauncher ? "launcher " : "ledger ") +
                         std::to_string(c.width) + " " + c.keys;
     Session s(std::string(c.keys) + "<ret>");
-    s.con.form = c.form;
+    s.con.number_fields = c.form;
     s.con.entered_value = -99;
     s.con.screen.MoveCursor(3, 1);
     s.con.screen.PrintText("Q ");
@@ -114,7 +121,7 @@ TEST(InputFieldTest, EditingSequences) {
 // Where the cursor stands while the field waits for the next key.
 TEST(InputFieldTest, CursorShownOnTheEditCellWhileEditing) {
   const struct {
-    ProgramForm form;
+    NumberFieldForm form;
     int width;
     const char* keys;
     int column;  // field drawn from column 1: cell i is in column i + 1
@@ -133,7 +140,7 @@ TEST(InputFieldTest, CursorShownOnTheEditCellWhileEditing) {
   };
   for (const auto& c : cases) {
     Session s(c.keys);
-    s.con.form = c.form;
+    s.con.number_fields = c.form;
     s.con.screen.MoveCursor(5, 1);
     EXPECT_EQ(s.Run([&](Console& con) { return static_cast<int>(InputField(con, c.width)); }), -1) << c.keys;
     EXPECT_TRUE(s.con.screen.CursorVisible()) << c.keys;
@@ -221,6 +228,11 @@ TEST(TextFieldTest, EditingSequences) {
       // Any character is stored, control keys included; other extended keys are not.
       {5, {}, "a<esc><tab>b", ">a\x1b\tb_<", "a\x1b\tb"},
       {5, {}, "<up>a<f1><home>", ">a____<", "a"},
+      // A paste fills the field, its line ends dropped; what does not fit is ignored.
+      {25, {}, "<paste>Lumber\r\nfor the deck\r</paste>", ">Lumberfor the deck_______<",
+       "Lumberfor the deck"},
+      {5, {}, "ab<paste>cd\refgh\r</paste>", ">abcde<", "abcde"},
+      {5, "xy", "<paste>\r</paste>", ">xy___<", "xy"},
   };
   for (const auto& c : cases) {
     std::string label = std::to_string(c.length) + " " + (c.initial ? *c.initial : "(none)") + " " + c.keys;

@@ -60,7 +60,6 @@ TEST(KeyDecoderTest, ByteSequencesGiveTheProgramsKeyCodes) {
       {"\x1b[99~x", {CharKey('x')}},
       {"\x1b[12;40Rx", {CharKey('x')}},
       {"\x1b[?1;2cx", {CharKey('x')}},
-      {"\x1b[200~ab\x1b[201~", {CharKey('a'), CharKey('b')}},
       {"\x1b[1111111111111111111111111111111111~x", {CharKey('x')}},
       {"\x1b[\ry", {CharKey(kEnter), CharKey('y')}},
       {"\xe2\x98\xba", {}},  // a smiley is no Ctrl-A
@@ -79,6 +78,48 @@ TEST(KeyDecoderTest, ByteSequencesGiveTheProgramsKeyCodes) {
         << "bytes: " << testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(DecodeKeys(c.bytes), c.keys);
   }
+}
+
+TEST(KeyDecoderTest, BracketedPasteMarksTheKeysBetweenItsBrackets) {
+  const Key a = CharKey('a'), b = CharKey('b'), x = CharKey('x'), y = CharKey('y');
+  const Key enter = CharKey(kEnter);
+  const std::vector<Case> cases{
+      {"\x1b[200~ab\x1b[201~", {PastedKey(a), PastedKey(b)}},
+      {"x\x1b[200~a\x1b[201~y", {x, PastedKey(a), y}},
+      // Line ends are keys of the paste like any other: CR LF is one Enter.
+      {"\x1b[200~a\r\nb\rx\ny\x1b[201~",
+       {PastedKey(a), PastedKey(enter), PastedKey(b), PastedKey(enter), PastedKey(x), PastedKey(enter),
+        PastedKey(y)}},
+      {"\x1b[200~\xc3\xa9\t\x1b[D\x1b[201~",
+       {PastedKey(CharKey(130)), PastedKey(CharKey(9)), PastedKey(ExtendedKey(kScanLeft))}},
+      {"\x1b[200~\x1b[201~x", {x}},                                // an empty paste
+      {"\x1b[201~x", {x}},                                         // an end with no start
+      {"\x1b[200~a\x1b[200~b\x1b[201~x", {PastedKey(a), PastedKey(b), x}},  // a start within
+      {"\x1b[200~ab", {PastedKey(a), PastedKey(b)}},                // not ended yet
+      {"\x1b[2000~x\x1b[20~y", {x, ExtendedKey(67), y}},          // other numbers are no brackets
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Describe(DecodeKeys(c.bytes)), Describe(c.keys))
+        << "bytes: " << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(KeyDecoderTest, PasteSplitAcrossReadsAndAClearStaysAPaste) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[20");
+  decoder.Feed("0~a");
+  decoder.Feed("\r");
+  EXPECT_EQ(decoder.Take(), PastedKey(CharKey('a')));
+  EXPECT_EQ(decoder.Take(), PastedKey(CharKey(kEnter)));
+  // Keys dropped while the screen cannot be seen: the paste goes on.
+  decoder.Feed("b\x1b[");
+  decoder.Clear();
+  decoder.Feed("c\x1b[201");
+  EXPECT_EQ(decoder.Take(), PastedKey(CharKey('c')));
+  EXPECT_FALSE(decoder.Take());
+  decoder.Feed("~d");
+  EXPECT_EQ(decoder.Take(), CharKey('d'));
+  EXPECT_FALSE(decoder.Take());
 }
 
 TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsHeldUntilComplete) {

@@ -114,7 +114,7 @@ TEST(MbfTest, TooLargeOrNotANumberFailsWithOverflowAtTheCaller) {
         ADD_FAILURE() << value << " was written";
       } catch (const Failure& failure) {
         EXPECT_EQ(failure.code, kOverflow) << value;
-        EXPECT_EQ(failure.location % 1000, line) << value;
+        EXPECT_EQ(failure.line, line) << value;
       }
     }
   }

@@ -34,11 +34,11 @@ TEST(MenuKeyTest, AcceptsZeroEnterAndLettersIgnoresTheRest) {
 TEST(YesNoKeyTest, TypedAheadCountsAndOtherKeysAreIgnored) {
   const struct {
     const char* keys;
-    int answer;
-  } cases[] = {{"{y}", 1}, {"Y", 1}, {"xN", 2}, {"n", 2}, {"<ret>0<left>y", 1}};
+    bool yes;
+  } cases[] = {{"{y}", true}, {"Y", true}, {"xN", false}, {"n", false}, {"<ret>0<left>y", true}};
   for (const auto& c : cases) {
     Session s(c.keys);
-    EXPECT_EQ(YesNoKey(s.con), c.answer) << c.keys;
+    EXPECT_EQ(YesNoKey(s.con), c.yes) << c.keys;
     EXPECT_EQ(s.terminal.Remaining(), 0u);
     EXPECT_FALSE(s.con.screen.CursorVisible());
   }
@@ -51,6 +51,35 @@ TEST(WaitAnyKeyTest, ConsumesExactlyOneKeyTypedAheadOrNot) {
   EXPECT_EQ(s.terminal.Remaining(), 1u);
   EXPECT_EQ(s.con.screen.Row(), 4);
   EXPECT_EQ(s.con.screen.Column(), 7);
+}
+
+// A paste answers no menu, question or wait, typed ahead or not: its keys
+// are read and dropped, and the next key pressed counts.
+TEST(PasteTest, PastedKeysAnswerNoReader) {
+  const char* paste = "<paste>y0c\r<ret>n</paste>";
+  {
+    Session s(std::string(paste) + "b");
+    EXPECT_EQ(MenuKey(s.con), 2);
+    EXPECT_EQ(s.terminal.Remaining(), 0u);
+  }
+  for (const char* answer : {"n", "{n}"}) {
+    Session s(std::string("{") + paste + "}" + answer);
+    EXPECT_FALSE(YesNoKey(s.con)) << answer;
+    EXPECT_EQ(s.terminal.Remaining(), 0u) << answer;
+  }
+  {
+    Session s(std::string(paste) + "k" + "z");
+    WaitAnyKey(s.con);
+    EXPECT_EQ(s.terminal.Remaining(), 1u);  // the z
+  }
+  {
+    // A poll between the records of a scan: a paste does not pause it.
+    Session s(std::string("{") + paste + "}");
+    EXPECT_FALSE(s.con.PollKey());
+    EXPECT_EQ(s.terminal.Remaining(), 0u);
+    s.Type("{<paste>a</paste>x}");
+    EXPECT_EQ(s.con.PollKey(), CharKey('x'));
+  }
 }
 
 TEST(BandClearTest, PromptRowsAndTopRows) {
@@ -76,12 +105,12 @@ TEST(PrinterReadyPromptTest, ShowsTwoLinesAndWaits) {
   EXPECT_EQ(s.terminal.Remaining(), 0u);
 }
 
-TEST(MonthNamesTest, ZeroIsThreeBlanks) {
-  Session s;
-  FillMonthNames(s.con);
-  EXPECT_EQ(s.con.month_names[0], "   ");
-  EXPECT_EQ(s.con.month_names[1], "Jan");
-  EXPECT_EQ(s.con.month_names[12], "Dec");
+TEST(MonthNamesTest, ZeroAndNoMonthAreThreeBlanks) {
+  EXPECT_EQ(MonthName(0), "   ");
+  EXPECT_EQ(MonthName(1), "Jan");
+  EXPECT_EQ(MonthName(12), "Dec");
+  EXPECT_EQ(MonthName(13), "   ");
+  EXPECT_EQ(MonthName(-1), "   ");
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(RecordTest, IntegersOutsideSixteenBitsOverflowAtTheCaller) {
       ADD_FAILURE() << value << " was stored";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kOverflow) << value;
-      EXPECT_EQ(failure.location, line) << value;
+      EXPECT_EQ(failure.line, line) << value;
     }
     EXPECT_EQ(Slice(record, kCheck), (std::vector<uint8_t>{0, 0})) << value;
   }

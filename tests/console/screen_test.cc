@@ -44,6 +44,30 @@ TEST(ScreenTest, BandClearLeavesOtherRowsAndCursor) {
   EXPECT_EQ(screen.Column(), 5);
 }
 
+TEST(ScreenTest, BlankToRowEndKeepsWhatIsLeftOfTheCursor) {
+  const std::string full(80, '#');
+  const std::pair<int, std::string> cases[] = {
+      {1, ""}, {41, std::string(40, '#')}, {80, std::string(79, '#')}};
+  for (const auto& [column, kept] : cases) {
+    Screen screen;
+    screen.MoveCursor(25, 1);
+    screen.PrintText("scrolled");
+    screen.EndLine();  // the rows no longer start at the ring's start
+    for (int row = 11; row <= 13; ++row) {
+      screen.MoveCursor(row, 1);
+      screen.PrintText(full);
+    }
+    screen.MoveCursor(12, column);
+    screen.BlankToRowEnd();
+    EXPECT_EQ(screen.RowTrimmed(11), full) << column;
+    EXPECT_EQ(screen.RowTrimmed(12), kept) << column;
+    EXPECT_EQ(screen.RowTrimmed(13), full) << column;
+    EXPECT_EQ(screen.RowTrimmed(24), "scrolled") << column;
+    EXPECT_EQ(screen.Row(), 12);
+    EXPECT_EQ(screen.Column(), column);
+  }
+}
+
 TEST(ScreenTest, CursorLeftCodeMovesWithoutWriting) {
   Screen screen;
   screen.PrintText(">__<");

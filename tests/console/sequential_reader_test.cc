@@ -56,7 +56,7 @@ TEST(SequentialReaderTest, ReadingPastTheEndFailsAtTheCaller) {
       ADD_FAILURE() << "read past the end";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kInputPastEnd);
-      EXPECT_EQ(failure.location, line);
+      EXPECT_EQ(failure.line, line);
     }
   }
   TextFile empty("");

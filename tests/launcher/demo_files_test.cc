@@ -1,25 +1,24 @@
-// The launcher's demo book, written by demo/launcher/make_files.py, read
-// back through the launcher's own layouts.
+// The launcher's demo book, written by make_demo from
+// demo/launcher/journal.txt, read back through the launcher's own layouts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "demo/tool/launcher_books.h"
 #include "launcher/journal.h"
 #include "tests/launcher/suite_fixture.h"
 
 namespace tb {
 namespace {
 
-bool WriteDemo(const test::TempDir& dir) {
-  std::string command =
-      std::string("python3 ") + TALLYBOOK_SOURCE_DIR + "/demo/launcher/make_files.py " + dir.path();
-  return std::system(command.c_str()) == 0;
+// The demo as made on 30 June 2024: every transaction is dated before.
+bool WriteDemo(const test::TempDir& dir, CalendarDate today = {30, 6, 2024}) {
+  return demo::MakeLauncherBooks(std::string(TALLYBOOK_SOURCE_DIR) + "/demo", dir.path(), today).transactions > 0;
 }
 
 TEST(DemoFilesTest, DemoBookReadsAsWritten) {
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
   test::Session s;
   ASSERT_TRUE(WriteDemo(s.dir));
   SuiteData data;
@@ -48,10 +47,36 @@ TEST(DemoFilesTest, DemoBookReadsAsWritten) {
   EXPECT_EQ(t.items[1].item_number, 0);
   EXPECT_EQ(t.items[2].quantity, -4.0f);
   EXPECT_EQ(read_arap(files, 4).name, "Prairie Lumber Co        ");
+  // Shipped in the demo's year.
+  read_suite_transaction(files, 3, t);
+  EXPECT_EQ(t.record.date_shipped, "01-19-24 ");
+  // The same contractors as the ledger's demo.
+  read_contractor_names(s.con, data);
+  EXPECT_EQ(data.contractor_count, 5);
+  EXPECT_EQ(data.contractor_names[4], "Bert Olson Roofing            ");
+}
+
+// Made earlier in the year, the demo holds the transactions dated up to
+// that day, with their lines and items only.
+TEST(DemoFilesTest, DemoBookEndsAtToday) {
+  const struct {
+    CalendarDate today;
+    long transactions;
+    size_t lines;
+    size_t items;
+  } cases[] = {{{3, 1, 2025}, 0, 0, 0},   {{4, 1, 2025}, 1, 2, 2},    {{14, 2, 2025}, 8, 15, 7},
+               {{18, 2, 2025}, 9, 17, 10}, {{31, 12, 2025}, 12, 23, 11}};
+  for (const auto& c : cases) {
+    test::Session s;
+    demo::MakeLauncherBooks(std::string(TALLYBOOK_SOURCE_DIR) + "/demo", s.dir.path(), c.today);
+    const std::string when = std::to_string(c.today.month) + "/" + std::to_string(c.today.day);
+    EXPECT_EQ(s.dir.ReadBytes("trans").size(), static_cast<size_t>(c.transactions) * trans_layout::kLength) << when;
+    EXPECT_EQ(s.dir.ReadBytes("dbcr").size(), c.lines * dbcr_layout::kLength) << when;
+    EXPECT_EQ(s.dir.ReadBytes("INVENT").size(), c.items * invent_layout::kLength) << when;
+  }
 }
 
 TEST(DemoFilesTest, DemoBookExercisesTheSelections) {
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
   const struct {
     const char* selection;
     size_t printed;

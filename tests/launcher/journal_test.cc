@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,9 +54,6 @@ std::string Pad(std::string_view text, size_t width) {
   std::string padded(text);
   padded.resize(width, ' ');
   return padded;
-}
-std::string Zeros(size_t width) {
-  return std::string(width, '\0');
 }
 
 int RunJournal(JournalSession& j) {
@@ -232,7 +230,9 @@ void WriteLineBook(const test::TempDir& dir) {
 TEST(JournalTest, PrintsEveryLineLayout) {
   JournalSession j("1<ret>yyyy0<ret>x");
   WriteLineBook(j.s.dir);
+  const std::vector<uint8_t> trans = j.s.dir.ReadBytes("trans");
   EXPECT_EQ(RunJournal(j), 0);
+  EXPECT_EQ(j.s.dir.ReadBytes("trans"), trans);
   const std::vector<std::string> expected{
       "",
       At({{1, " 1 "}, {7, " 5 Mar"}, {17, Pad("Office chairs", 30)}, {50, Pad("PO 4411", 25)}}),
@@ -245,9 +245,10 @@ TEST(JournalTest, PrintsEveryLineLayout) {
       At({{3, "  1"}, {8, "Receivables "}, {23, "    $1,234.50"}}),
       At({{3, "  2"}, {8, "Sales       "}, {23, "   -$1,234.50"}}),
       "",
-      At({{1, " 2 "}, {7, " 0    "}, {17, Zeros(30)}, {50, Zeros(25)}}),
+      // Unused texts, all NULs in the file, print as blanks.
+      At({{1, " 2 "}, {7, " 0    "}, {17, Pad("", 30)}, {50, Pad("", 25)}}),
       At({{1, "???    0"}, {40, "        $0.00        $0.00"}, {70, "Not Paid "}}),
-      At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Zeros(9)}}),
+      At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Pad("", 9)}}),
       "",
       At({{1, " 3 "}, {7, " 31 Dec"}, {17, Pad("Wiring", 30)}, {50, Pad("", 25)}}),
       At({{1, "A/P    2"}, {10, Pad("Bolt Co", 25)}, {40, "       $99.99       $99.99"}, {70, "Paid Full"}}),
@@ -298,7 +299,48 @@ TEST(JournalTest, FiveDigitNumbersMoveTheRestOfTheirLineOn) {
       At({{5, ""}, {55, "Date Shipped          "}}),
   };
   EXPECT_EQ(out.lines, expected);
-  EXPECT_EQ(run.page_line_count, 3);
+  EXPECT_EQ(run.page_line_count, 5);  // as printed
+}
+
+// Pages of a journal printed with AR/AP lines only. A page ends with the
+// run of empty lines that fills it: before the next block's own empty line,
+// or before the AR/AP line when it was filled after a head line.
+std::vector<size_t> PageLengths(const std::vector<std::string>& lines) {
+  std::vector<size_t> lengths;
+  size_t page_start = 0;
+  for (size_t i = 0; i < lines.size();) {
+    size_t run_end = i;
+    while (run_end < lines.size() && lines[run_end].empty()) ++run_end;
+    // A block starts with one empty line; a fill is longer.
+    if (run_end - i >= 2 && run_end < lines.size()) {
+      const size_t page_end = lines[run_end].starts_with("A/R") ? run_end : run_end - 1;
+      lengths.push_back(page_end - page_start);
+      page_start = page_end;
+    }
+    i = std::max(run_end, i + 1);
+  }
+  lengths.push_back(lines.size() - page_start);  // the last page, not filled
+  return lengths;
+}
+
+TEST(JournalTest, EveryPageIsSixtySixLinesWithFiveDigitNumbers) {
+  // Transactions 9981 to 10060 with their AR/AP lines: from 10000 on each
+  // head line takes two printer lines.
+  JournalSession j("9981<ret>ynnn0<ret>x");
+  j.s.dir.Write("arap", test::ArApBytes(1, "Acme Supply"));
+  const std::vector<TransFields> trans(10060, {.text_1 = "Lumber", .arap = 1});
+  j.s.dir.Write("trans", Records(trans, TransBytes));
+  EXPECT_EQ(RunJournal(j), 0);
+  const std::vector<std::string> printed = Lines(j.s.Printed());
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), " 10060 "), 1);
+  const std::vector<size_t> pages = PageLengths(printed);
+  ASSERT_GE(pages.size(), 5u);
+  for (size_t page = 0; page + 1 < pages.size(); ++page) EXPECT_EQ(pages[page], 66u) << "page " << page + 1;
+  EXPECT_LE(pages.back(), 66u);
+  // The head line of 10000 goes on on the next printer line.
+  auto head = std::find(printed.begin(), printed.end(), " 10000 ");
+  ASSERT_NE(head, printed.end());
+  EXPECT_EQ(head[1].substr(0, 22), "       5 Mar    Lumber");
 }
 
 TEST(JournalTest, PageIsFilledToSixtySixOnceMoreThanFiftyFiveLines) {

@@ -178,7 +178,8 @@ TEST_F(LauncherTest, AProgramThatCannotBeStartedIsReportedThenTheDateScreenRetur
     };
     EXPECT_EQ(run.Run(), -1);
     EXPECT_EQ(report.substr(0, report.find(" ON LINE")), "FILE NOT FOUND   53 ") << kind;
-    EXPECT_EQ(report.substr(report.find('|'), 27), "| PRESS ANY KEY TO CONTINUE") << kind;
+    // Written over the menu's bottom line, which must not run on after it.
+    EXPECT_EQ(report.substr(report.find('|')), "| PRESS ANY KEY TO CONTINUE") << kind;
     EXPECT_TRUE(run.started.empty());
     EXPECT_EQ(run.terminal.releases, 0);  // the terminal was never given up
     EXPECT_TRUE(DateScreenShown(run)) << kind;

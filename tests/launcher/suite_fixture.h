@@ -2,6 +2,7 @@
 // programs would write them, and a whole-launcher harness.
 #pragma once
 
+#include "launcher/launcher_forms.h"
 #include <functional>
 #include <string>
 #include <string_view>
@@ -183,8 +184,7 @@ struct LauncherRun {
 struct JournalSession {
   explicit JournalSession(std::string_view keys = "")
       : s(keys), session(s.con, [](const std::string&) { return true; }) {
-    s.con.form = ProgramForm::kLauncher;
-    FillMonthNames(s.con);
+    s.con.number_fields = kLauncherNumberFields;
     fill_status_names(session.status_names);
   }
   Session s;

@@ -57,7 +57,6 @@ inline void OpenBook(Ledger& ledger, Session& s, const std::string& bytes) {
 }
 
 inline void PrepareLedger(Ledger& ledger, Session& s, const std::vector<TransactionRecord>& records) {
-  FillMonthNames(s.con);
   FillTables(ledger.tables);
   OpenBook(ledger, s, EncodeBook(records));
 }

@@ -66,7 +66,6 @@ std::vector<Entry> Trips(int count) {
 // The car log on a session whose CARLOG holds the bytes.
 struct CarLogRun {
   CarLogRun(std::string_view keys, const std::string& carlog) : s(keys) {
-    FillMonthNames(s.con);
     s.dir.Write("CARLOG", carlog);
     Run();
   }

@@ -104,7 +104,6 @@ TEST(CheckPrintingTest, WordsBelowHundred) {
 // A ledger holding one check in hand, as read from the file.
 struct CheckSession : Session {
   explicit CheckSession(const std::string& keys) : Session(keys), ledger(con) {
-    FillMonthNames(con);
     entry_test::FillTables(ledger.tables);
     ledger.today = entry_test::kToday;
     TransactionRecord& t = ledger.book.current_transaction;

@@ -86,7 +86,6 @@ struct ContractorRun {
   ContractorRun(std::string_view keys, const std::string& contract,
                 const std::vector<TransactionRecord>& book = {})
       : s(keys) {
-    FillMonthNames(s.con);
     s.dir.Write("CONTRACT", contract);
     s.dir.Write("TRANSACT", test::EncodeBook(book));
     s.dir.Write("company", kCompany);

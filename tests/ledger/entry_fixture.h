@@ -109,7 +109,6 @@ inline const CalendarDate kToday{5, 3, 1986};
 inline int RunTransactions(test::Session& s, const std::function<void(Ledger&)>& setup = {}) {
   return s.Run([&setup](Console& con) {
     Ledger ledger(con);
-    FillMonthNames(con);
     FillTables(ledger.tables);
     ledger.today = kToday;
     if (setup) setup(ledger);

@@ -73,8 +73,6 @@ TEST_F(LedgerStartupTest, StartupFillsTheLedgerState) {
   }),
             0);
   EXPECT_EQ(ledger.today, (CalendarDate{5, 3, 1987}));
-  EXPECT_EQ(s.con.month_names[0], "   ");
-  EXPECT_EQ(s.con.month_names[12], "Dec");
   EXPECT_EQ(ledger.tables.contractor_count, 1);
   EXPECT_EQ(ledger.tables.ContractorName(1), Name30("Dale Hendricks"));
   EXPECT_EQ(ledger.tables.class_menu_text[12], " 12 menu line");

@@ -26,7 +26,6 @@ const char* const kMenu =
 int RunMenu(Session& s) {
   return s.Run([](Console& con) {
     Ledger ledger(con);
-    FillMonthNames(con);
     main_menu(ledger);
     return 0;
   });

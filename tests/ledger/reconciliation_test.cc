@@ -70,7 +70,6 @@ std::string TwoBanksBytes() {
 struct Reconciliation {
   Reconciliation(std::string_view keys, const std::string& transact, const std::string* payck = nullptr)
       : s(keys) {
-    FillMonthNames(s.con);
     test::FillTables(ledger.tables);
     s.dir.Write("TRANSACT", transact);
     if (payck) s.dir.Write("Payck", *payck);
@@ -79,7 +78,7 @@ struct Reconciliation {
       return 0;
     });
   }
-  Lines Printed() const { return test::Lines(s.Printed()); }
+  Lines Printed() { return test::Lines(s.Printed()); }
   // The screen rows from the first summary row on, trimmed.
   Lines ScreenSummary() const {
     int first = test::RowStarting(s, " Bank Balance on Computer Statement Date");
@@ -158,10 +157,13 @@ std::string Dialogue(std::string_view balance, int bank) {
   return "A2<ret>28<ret>" + std::string(balance) + "<ret>" + std::to_string(bank) + "<ret>x";
 }
 
+// The key that leaves the summary on the screen for the main menu.
+constexpr const char* kLeaveSummary = "x";
+
 TEST(Reconciliation, BalancesBankOne) {
   // Checks 102 (Y), 103 (N), -7 (N), 106 (N); payroll declined.
   const std::string original = TwoBanksBytes();
-  Reconciliation r(Dialogue("980.00", 1) + "YNNNN", original);
+  Reconciliation r(Dialogue("980.00", 1) + "YNNNN" + kLeaveSummary, original);
   ASSERT_EQ(r.result, 0);
 
   const Lines summary = Summary({.computer_balance = "     $895.00",
@@ -199,7 +201,7 @@ TEST(Reconciliation, BalancesBankOne) {
 TEST(Reconciliation, BalancesBankTwo) {
   // Check 201 not cleared; the bank 1 records count nowhere.
   const std::string original = TwoBanksBytes();
-  Reconciliation r(Dialogue("500", 2) + "NN", original);
+  Reconciliation r(Dialogue("500", 2) + "NN" + kLeaveSummary, original);
   ASSERT_EQ(r.result, 0);
 
   const Lines summary = Summary({.computer_balance = "     $425.00",
@@ -218,6 +220,21 @@ TEST(Reconciliation, BalancesBankTwo) {
                   summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
   EXPECT_EQ(r.s.dir.Read("TRANSACT"), original);
+}
+
+TEST(Reconciliation, SummaryStaysOnTheScreenUntilAKey) {
+  // With no key after the last answer the dialogue is still waiting, the
+  // summary in view and already on paper.
+  const std::string last_line = " Current Balance if no difference            $445.00";
+  Reconciliation waiting(Dialogue("500", 2) + "NN", TwoBanksBytes());
+  EXPECT_EQ(waiting.result, -1);
+  EXPECT_EQ(waiting.s.Row(waiting.s.con.screen.Row() - 1), last_line);
+  EXPECT_EQ(waiting.ScreenSummary().size(), 12u);
+  EXPECT_EQ(waiting.Printed().back(), last_line);
+  // A key typed ahead answers the wait: no key is dropped first.
+  Reconciliation ahead(Dialogue("500", 2) + "NN{x}", TwoBanksBytes());
+  EXPECT_EQ(ahead.result, 0);
+  EXPECT_EQ(ahead.s.terminal.Remaining(), 0u);
 }
 
 TEST(Reconciliation, ShowsEachOpenCheckWithItsQuestion) {
@@ -260,7 +277,8 @@ TEST(Reconciliation, WholeDialogueOnScreen) {
 
 TEST(Reconciliation, RefusedAnswersReopenTheField) {
   // Month 13, day 32 and bank 3 are refused; the month stays 2.
-  Reconciliation r("A13<ret>2<ret>32<ret>28<ret>980<ret>3<ret>0<ret>1<ret>xYNNNN", TwoBanksBytes());
+  const std::string keys = "A13<ret>2<ret>32<ret>28<ret>980<ret>3<ret>0<ret>1<ret>xYNNNN";
+  Reconciliation r(keys + kLeaveSummary, TwoBanksBytes());
   ASSERT_EQ(r.result, 0);
   Lines printed = r.Printed();
   ASSERT_GE(printed.size(), 3u);
@@ -295,7 +313,7 @@ TEST(Reconciliation, ZeroMonthOrDayLeavesWithoutOutput) {
 TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
   // The bank 2 record before the date ends nothing; record 4 is dated
   // earlier but lies after the first later record.
-  Reconciliation r(Dialogue("0", 1) + "N",
+  Reconciliation r(Dialogue("0", 1) + "N" + kLeaveSummary,
                    test::EncodeBook({Tx(1, 5, "Savings", "", 80, 2, 0, 0, 80),
                                      Tx(3, 1, "Takings", "", 100, 1, 0, 100, 80),
                                      Tx(3, 2, "Rent", "Landlord", 50, 1, 110, 50, 80),
@@ -316,7 +334,7 @@ TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
 }
 
 TEST(Reconciliation, EveryRecordOnOrBeforeTheStatement) {
-  Reconciliation r(Dialogue("-12.5", 2) + "N",
+  Reconciliation r(Dialogue("-12.5", 2) + "N" + kLeaveSummary,
                    test::EncodeBook({Tx(2, 1, "Takings", "", 100, 2, 0, 0, 100),
                                      Tx(2, 28, "Fees", "Bank", 112.5, 2, 7, 0, -12.5, "Y")}));
   ASSERT_EQ(r.result, 0);
@@ -337,7 +355,7 @@ TEST(Reconciliation, SumsKeepTheirOrder) {
   // At 1E17 a double cannot hold a further 1: line 7 is 0 only when the
   // check is added to the computer balance before the statement is taken
   // off (the other way round it would be 1).
-  Reconciliation r(Dialogue("100000000000000000", 1) + "NN",
+  Reconciliation r(Dialogue("100000000000000000", 1) + "NN" + kLeaveSummary,
                    test::EncodeBook({Tx(2, 1, "Takings", "", 1e17, 1, 0, 1e17, 0),
                                      Tx(2, 2, "Check", "Payee", 1, 1, 5, 1e17, 0)}));
   ASSERT_EQ(r.result, 0);
@@ -363,7 +381,7 @@ const std::vector<PayrollCheck> kPayroll{
 TEST(Reconciliation, PayrollChecksOnTheBalancedBank) {
   const std::string payck = test::EncodePayck(kPayroll) + "partial";
   const std::string transact = test::EncodeBook({Tx(2, 1, "Takings", "", 1000, 1, 0, 1000, 0)});
-  Reconciliation r(Dialogue("700", 1) + "YYN" + "Y", transact, &payck);
+  Reconciliation r(Dialogue("700", 1) + "YYN" + "Y" + kLeaveSummary, transact, &payck);
   ASSERT_EQ(r.result, 0);
 
   const Lines summary = Summary({.computer_balance = "    $1000.00",
@@ -412,8 +430,8 @@ TEST(Reconciliation, PayrollDeclinedOrEmpty) {
     const std::string* file;
   };
   for (Case c : {Case{"N", &payck}, Case{"Y", &empty}}) {
-    Reconciliation r(Dialogue("5", 1) + c.answer, test::EncodeBook({Tx(2, 1, "Takings", "", 5, 1, 0, 5, 0)}),
-                     c.file);
+    Reconciliation r(Dialogue("5", 1) + c.answer + kLeaveSummary,
+                     test::EncodeBook({Tx(2, 1, "Takings", "", 5, 1, 0, 5, 0)}), c.file);
     ASSERT_EQ(r.result, 0) << c.answer;
     EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
                                  Summary({.computer_balance = "       $5.00",
@@ -435,7 +453,7 @@ TEST(Reconciliation, PayrollMonthBytesOfAnyValue) {
   // Month 0 lies before any statement and shows no name; month 200 lies
   // after it and ends the walk.
   const std::string payck = test::EncodePayck({{0, 99, 12, 601}, {200, 200, 30, 602}, {1, 1, 40, 603}});
-  Reconciliation r(Dialogue("0", 1) + "YN", test::EncodeBook({}), &payck);
+  Reconciliation r(Dialogue("0", 1) + "YN" + kLeaveSummary, test::EncodeBook({}), &payck);
   ASSERT_EQ(r.result, 0);
   EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", "Payroll Check Number  601  99         $12.00", ""},
                                Summary({.computer_balance = "       $0.00",

@@ -1,3 +1,4 @@
+#include "ledger/source_files.h"
 #include "ledger/reference_tables.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "console/failure.h"
+#include "demo/tool/company.h"
 #include "tests/support/session.h"
 
 namespace tb {
@@ -59,7 +61,7 @@ int FailureCode(const std::function<void()>& call, int* location = nullptr) {
   try {
     call();
   } catch (const Failure& failure) {
-    if (location != nullptr) *location = failure.location;
+    if (location != nullptr) *location = LocationNumber(failure, kLedgerSourceFiles);
     return failure.code;
   }
   return 0;
@@ -461,8 +463,7 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << file;
     s.dir.Write(file, text);
   }
-  const std::string make = "'" + demo + "make-contract' '" + demo + "contractors.txt' '" + s.dir.File("CONTRACT") + "'";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  demo::WriteContract(s.dir.path(), demo::ReadContractors(demo));
   ASSERT_EQ(s.dir.ReadBytes("CONTRACT").size(), 5u * contractor_layout::kLength);
 
   ReferenceTables tables;
@@ -471,18 +472,22 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
   EXPECT_EQ(tables.ContractorName(1), Pad("Dale Hendricks Plumbing", 30));
   EXPECT_EQ(tables.bank_count, 2);
   EXPECT_EQ(tables.BankName(1), "First National Bank");
-  EXPECT_EQ(tables.class_count, 12);
+  EXPECT_EQ(tables.class_count, 19);
   EXPECT_EQ(tables.ClassName(1), "Sales");
   EXPECT_EQ(tables.ClassType(1), 2);
   EXPECT_EQ(tables.ClassType(4), 1);
   EXPECT_EQ(tables.ClassType(12), 3);
-  EXPECT_EQ(tables.class_menu_text[2], "  1 Sales                  7 Contract Labor");
-  EXPECT_EQ(tables.class_menu_text[8], "");
-  EXPECT_EQ(tables.class_menu_text[9], "  Revenue 1-3   Expense 4-10   Neither 11-12");
-  // Every class named in the menu has the number and name of the class table.
-  for (int n = 1; n <= 12; ++n) {
+  EXPECT_EQ(tables.ClassName(13), "Materials");
+  EXPECT_EQ(tables.ClassType(13), 1);
+  EXPECT_EQ(tables.ClassType(19), 3);
+  EXPECT_EQ(tables.class_menu_text[2], "  1 Sales               8 Car Expense         15 Wages");
+  EXPECT_EQ(tables.class_menu_text[9], "");
+  EXPECT_EQ(tables.class_menu_text[10], "  Revenue 1-3   Expense 4-10, 13-17   Neither 11-12, 18-19");
+  // Every class named in the menu has the number and name of the class
+  // table, in three columns of seven.
+  for (int n = 1; n <= 19; ++n) {
     const std::string entry = (n < 10 ? " " : "") + std::to_string(n) + " " + tables.ClassName(n);
-    const std::string& line = tables.class_menu_text[static_cast<size_t>((n - 1) % 6 + 2)];
+    const std::string& line = tables.class_menu_text[static_cast<size_t>((n - 1) % 7 + 2)];
     EXPECT_NE(line.find(entry), std::string::npos) << entry;
   }
 

@@ -373,6 +373,22 @@ TEST(TransactionEntryTest, LastEntryWithAMonthOutOfRangeShowsBlanks) {
   EXPECT_EQ(s.Row(25), "     $500.00      $20.00");
 }
 
+TEST(TransactionEntryTest, APasteOfSeveralLinesFillsTheDescriptionOnly) {
+  // Typed, these lines would answer every item and the changes prompt.
+  const std::string paste = "<paste>Lumber\rDeck Supply\r200\r6\r1\r0\r0\r0\rMore\r</paste>";
+  BookSession s(kOpen + paste);
+  EXPECT_EQ(RunTransactions(s), -1);  // still in the description field
+  EXPECT_EQ(s.Row(8), " Enter Description.  Just Press Return To Exit.    Record# 2");
+  EXPECT_EQ(s.Row(9), ">LumberDeck Supply20061000<");
+  EXPECT_EQ(s.dir.ReadBytes("TRANSACT").size(), 80u);
+  // The Enter typed takes the description; the payee is asked for, empty.
+  BookSession next(kOpen + paste + "<ret>");
+  EXPECT_EQ(RunTransactions(next), -1);
+  EXPECT_EQ(next.Row(1), Row1("1 LumberDeck Supply20061000"));
+  EXPECT_EQ(next.Row(9), ">" + std::string(23, '_') + "<");
+  EXPECT_EQ(next.dir.ReadBytes("TRANSACT").size(), 80u);
+}
+
 TEST(TransactionEntryTest, AbortWritesNothing) {
   BookSession s("AAItem<ret>P<ret>100<ret>1<ret>1<ret>0<ret>0<ret>-1<ret>");
   EXPECT_EQ(RunTransactions(s), -1);

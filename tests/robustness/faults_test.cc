@@ -132,12 +132,14 @@ TEST_F(FaultTest, PrinterPipeWithoutReaderFailsTheLineInsteadOfEndingTheProgram)
   Printer printer(fifo);
   printer.Write("first");
   printer.EndLine();
+  printer.Flush();
   char got[16] = {};
   EXPECT_EQ(::read(reader, got, sizeof got), 6);
   ::close(reader);
   printer.Write("second");
+  printer.EndLine();
   try {
-    printer.EndLine();
+    printer.Flush();
     ADD_FAILURE() << "a line went to a printer nobody reads";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code, kDeviceFault);

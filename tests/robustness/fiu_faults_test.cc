@@ -180,8 +180,13 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
         std::string(kStart) + "x" + kStart + "0Y");
     EXPECT_EQ(o.reports, std::vector<int>{kDeviceIoError});
   };
-  // The printer takes the heading of the car log scan, then fails.
+  // The printer takes the first pass of the car log scan (written whole at
+  // its pause), then fails on the second.
   scenarios["printer_fails_mid_printout"] = [](Fiu& fiu) {
+    ProgramRun first_pass(Program::kLedger);
+    test::WriteGoodFiles(first_pass.dir);
+    first_pass.terminal.Type(std::string(kStart) + "CB" + "1<ret>Y");
+    first_pass.Run();
     ProgramRun run(Program::kLedger);
     test::WriteGoodFiles(run.dir);
     bool armed = false;
@@ -194,11 +199,12 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
       }
       if (!run.terminal.reports.empty()) fiu.disable("posix/io/rw/write");
     };
-    run.terminal.Type(std::string(kStart) + "CB" + "1<ret>Y" + "x");
+    run.terminal.Type(std::string(kStart) + "CB" + "1<ret>Y" + "A" + "x");
     run.Run();
     fiu.disable("posix/io/rw/write");
     EXPECT_EQ(run.ReportCodes(), std::vector<int>{kDeviceFault});
-    EXPECT_EQ(run.Printed(), "Record                Description                                    Mileage\n");
+    EXPECT_TRUE(first_pass.Printed().starts_with("Record                Description"));
+    EXPECT_EQ(run.Printed(), first_pass.Printed());
   };
   // The launcher's loading meets a bad sector; after the restart the next
   // journal reads the files again and gets through.

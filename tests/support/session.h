@@ -48,8 +48,11 @@ struct Session {
   std::string Row(int row) const { return con.screen.RowTrimmed(row); }
   // Screen rows first..last, trimmed, joined with newlines.
   std::string Rows(int first, int last) const;
-  // Everything printed so far.
-  std::string Printed() const { return dir.Exists("printer.txt") ? dir.Read("printer.txt") : ""; }
+  // Everything printed so far, the printer's buffered lines written first.
+  std::string Printed() {
+    con.printer.Flush();
+    return dir.Exists("printer.txt") ? dir.Read("printer.txt") : "";
+  }
 };
 
 // The lines of a text (split at "\n", the last empty piece dropped).

@@ -178,6 +178,8 @@ tb_at "Press any key to start printing" Space
 tb_expect "Safe deposit box"
 tb_at " Has check cleared  Y/N  Y-Cleared  N-Not Cleared" y
 tb_at "  Put the payroll disk in the default disk drive then press Y else press N" n
+# The summary stays until a key.
+tb_at " Current Balance if no difference" Space
 tb_expect "D - Contractor End of Year Summary"
 tb_expect_equal "$(dump TRANSACT | sed -n "${check_record}p" | column 4,10)" "Safe deposit box,Y" "the check after the reconciliation"
 # Desk two, still on the view drawn before the mark, corrects the

@@ -8,11 +8,11 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
-tb_require launcher
-command -v python3 >/dev/null || tb_fail "python3 is needed for the demo files"
+tb_require launcher make_demo
 data=$TB_TMP/data
 mkdir -p "$data"
-"$TB_SOURCE/demo/launcher/setup" "$data" || tb_fail "demo/launcher/setup failed"
+# The demo of a year whose transactions up to 30 June are all written.
+TALLYBOOK_DATE=06-30-2024 "$TB_SOURCE/demo/launcher/setup" "$data" || tb_fail "demo/launcher/setup failed"
 printer=$data/printer.txt
 # A stand-in for SECOND that writes down what it was given.
 cat >"$data/SECOND" <<EOF
@@ -62,7 +62,7 @@ tb_expect_text "the journal of contractor 4" "$(tb_printed "$printer"; echo "<en
   echo
   head_line 3 "15 Jan" "Invoice 1002 oak floor" "Flooring on backorder"
   arap_line "A/R    3" "Lincoln Home Builders" '$2,100.00' '$1,000.00' "Partial"
-  contractor_line 4 "Bert Olson Roofing" "01-19-87"
+  contractor_line 4 "Bert Olson Roofing" "01-19-24"
   item_line 201 "Oak flooring" '$8.00' -250 -150 '$2000.00'
   item_line 202 "Floor nails" '$0.05' -2000 -2000 '$100.00'
   account_line 2 "Receivables" '$2,100.00'

@@ -5,12 +5,12 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
-tb_require launcher
+tb_require launcher make_demo
 launcher=$TB_BIN/launcher
 data=$TB_TMP/data
 mkdir -p "$data"
-command -v python3 >/dev/null || tb_fail "python3 is needed for the demo files"
-"$TB_SOURCE/demo/launcher/setup" "$data" || tb_fail "demo/launcher/setup failed"
+# The demo of a year whose transactions up to 30 June are all written.
+TALLYBOOK_DATE=06-30-2024 "$TB_SOURCE/demo/launcher/setup" "$data" || tb_fail "demo/launcher/setup failed"
 
 # A new date on the date screen, then A: ENTRY finds 03-05-1987.
 tb_start "$data" "$launcher"
@@ -47,6 +47,8 @@ tb_expect "D - Payroll Program"
 tb_keys D
 tb_expect "FILE NOT FOUND   53  ON LINE"
 tb_expect "PRESS ANY KEY TO CONTINUE"
+# Written over the menu's note on the bottom row (then scrolled up), which it blanks.
+tb_expect_row 24 " PRESS ANY KEY TO CONTINUE"
 tb_keys Space
 tb_expect "Is the Date Correct?  Y/N"
 tb_expect_equal "$(tb_row 4)" "Sequential day number 15" "the date screen after the report"

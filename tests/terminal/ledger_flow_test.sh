@@ -8,16 +8,15 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
-tb_require ledger
-command -v python3 >/dev/null || tb_fail "python3 is needed to read the record files"
+tb_require ledger tallybook make_demo
 data=$TB_TMP/data
 tb_ledger_folder "$data"
 printer=$data/printer.txt
 # The payroll program's checks: one to clear, one still out, one after the
 # statement date.
-python3 "$TB_SOURCE/tests/terminal/records.py" payck "$data/Payck" 2/10/400/501 2/15/350/502 3/3/410/503 ||
-  tb_fail "cannot write Payck"
-cp "$data/Payck" "$TB_TMP/Payck.before"
+tb_payck "$data/Payck" 2/10/400/501 2/15/350/502 3/3/410/503
+mkdir -p "$TB_TMP/before"
+cp "$data/Payck" "$TB_TMP/before/Payck"
 
 TB_DATE=02-20-1987 tb_start "$data" "$TB_BIN/ledger"
 tb_ledger_to_menu
@@ -112,12 +111,12 @@ tb_expect_row 25 "     \$929.50      \$50.00"
 tb_answer "Record# 6" ""
 tb_expect "Maximum Record Number 5"
 
-book="1|month=2|day=20|description=Opening deposit|payee=Owner|amount=1000.00|class=1|contractor=0|check=0|cleared=N|bank=1|bank1=1000.00|bank2=0.00
-2|month=2|day=20|description=Washroom plumbing|payee=Dale Hendricks Plumbing|amount=250.50|class=7|contractor=1|check=101|cleared=N|bank=1|bank1=749.50|bank2=0.00
-3|month=2|day=20|description=Paint for the cafe|payee=Kim Lee Painting|amount=120.00|class=7|contractor=3|check=102|cleared=N|bank=1|bank1=629.50|bank2=0.00
-4|month=2|day=20|description=March sales|payee=Springfield Hardware|amount=300.00|class=1|contractor=0|check=0|cleared=N|bank=1|bank1=929.50|bank2=0.00
-5|month=2|day=20|description=Savings transfer|payee=Farmers Savings|amount=50.00|class=12|contractor=0|check=0|cleared=N|bank=2|bank1=929.50|bank2=50.00"
-tb_expect_records transact "$data/TRANSACT" "$book"
+book="1|month=2|day=20|description=Opening deposit|payee=Owner|amount=1000|class_number=1|contractor_number=0|check_number=0|cleared=N|bank_number=1|bank1_balance=1000|bank2_balance=0
+2|month=2|day=20|description=Washroom plumbing|payee=Dale Hendricks Plumbing|amount=250.5|class_number=7|contractor_number=1|check_number=101|cleared=N|bank_number=1|bank1_balance=749.5|bank2_balance=0
+3|month=2|day=20|description=Paint for the cafe|payee=Kim Lee Painting|amount=120|class_number=7|contractor_number=3|check_number=102|cleared=N|bank_number=1|bank1_balance=629.5|bank2_balance=0
+4|month=2|day=20|description=March sales|payee=Springfield Hardware|amount=300|class_number=1|contractor_number=0|check_number=0|cleared=N|bank_number=1|bank1_balance=929.5|bank2_balance=0
+5|month=2|day=20|description=Savings transfer|payee=Farmers Savings|amount=50|class_number=12|contractor_number=0|check_number=0|cleared=N|bank_number=2|bank1_balance=929.5|bank2_balance=50"
+tb_expect_records "$data/TRANSACT" "$book"
 
 # --- View, corrections, a record on paper --------------------------------
 tb_keys b
@@ -134,7 +133,7 @@ tb_answer " Enter the new day for this transaction" 5
 tb_expect "$options"
 tb_expect_row 1 "$(printf '%-49s%s' "March sales" "Mar 5 Record Number 4")"
 book=${book/4|month=2|day=20|/4|month=3|day=5|}
-tb_expect_records transact "$data/TRANSACT" "$book"
+tb_expect_records "$data/TRANSACT" "$book"
 
 tb_keys b
 tb_expect "Record Number 3"
@@ -195,7 +194,7 @@ tb_expect_text "the scan on paper" "$(tb_printed "$printer")" "$scan_blocks"
 tb_keys c
 tb_mark "$printer"
 tb_at "Press any key to start printing" Space
-tb_wait_printed "$printer" 22
+tb_wait_printed "$printer" 29
 tb_expect "$pause"
 # One line a class: number, name from column 5, subtotal from column 25,
 # type word from column 50.
@@ -213,6 +212,13 @@ subtotals="$(
   subtotal_line 10 "Advertising" '$0.00' "Expense"
   subtotal_line 11 "Owner Draw" '$0.00' "Not Expense or Revenue"
   subtotal_line 12 "Transfer" '$50.00' "Not Expense or Revenue"
+  subtotal_line 13 "Materials" '$0.00' "Expense"
+  subtotal_line 14 "Tools and Equipment" '$0.00' "Expense"
+  subtotal_line 15 "Wages" '$0.00' "Expense"
+  subtotal_line 16 "Bank Charges" '$0.00' "Expense"
+  subtotal_line 17 "Licenses and Taxes" '$0.00' "Expense"
+  subtotal_line 18 "Loan Received" '$0.00' "Not Expense or Revenue"
+  subtotal_line 19 "Loan Payment" '$0.00' "Not Expense or Revenue"
 )
 
  Total Revenue        \$1300.00
@@ -255,6 +261,10 @@ tb_expect "$(printf ' Checks after statement date   %12s' '$0.00')"
 tb_at "  Put the payroll disk in the default disk drive then press Y else press N" y
 tb_at "Check Number  501  10 Feb     \$400.00" y
 tb_at "Check Number  502  15 Feb     \$350.00" n
+# The summary stays on the screen until a key.
+tb_expect "$(printf '%-40s%12s' " Difference, Should be Zero" '$0.00')"
+tb_expect "$(printf '%-40s%12s' " Current Balance if no difference" '$519.50')"
+tb_keys Space
 tb_expect "D - Contractor End of Year Summary"
 summary_line() { printf '%-40s%12s\n' "$1" "$2"; }
 tb_expect_text "the reconciliation on paper" "$(tb_printed "$printer"; echo "<end>")" "$(
@@ -276,16 +286,12 @@ tb_expect_text "the reconciliation on paper" "$(tb_printed "$printer"; echo "<en
   summary_line " Current Balance if no difference" '$519.50'
   echo "<end>"
 )"
-book=${book/check=101|cleared=N|/check=101|cleared=Y|}
-tb_expect_records transact "$data/TRANSACT" "$book"
-# Only the check number of payroll check 501 changed, to -501.
-python3 - "$TB_TMP/Payck.before" "$data/Payck" <<'PY' || tb_fail "Payck is not the file before with check 501 marked cleared"
-import struct, sys
-before, after = (open(p, "rb").read() for p in sys.argv[1:])
-want = bytearray(before)
-want[88:90] = struct.pack("<h", -501)
-sys.exit(0 if after == bytes(want) else 1)
-PY
+book=${book/check_number=101|cleared=N|/check_number=101|cleared=Y|}
+tb_expect_records "$data/TRANSACT" "$book"
+# Only the check number of payroll check 501 changed, to -501: the file
+# before with that one field changed, byte for byte.
+"$TB_BIN/tallybook" dump "$TB_TMP/before/Payck" | sed '2s/,501\r$/,-501\r/' | tb_write_records "$TB_TMP/Payck"
+cmp "$TB_TMP/Payck" "$data/Payck" >&2 || tb_fail "Payck is not the file before with check 501 marked cleared"
 
 # --- Car log: two trips, a scan on paper, one trip changed ----------------
 trip1="Chatham, Rosa Alvarez, wiring bid, Feb 20"
@@ -320,8 +326,8 @@ tb_answer " Enter Destination, Persons Seen, Business Discussed, Day or Date" ""
 tb_answer " Enter Mileage" 14
 tb_at "     B - Scan entries" 0
 tb_expect "D - Contractor End of Year Summary"
-tb_expect_records carlog "$data/CARLOG" "1|trip=$trip1|mileage=42.5
-2|trip=$trip2|mileage=14"
+tb_expect_records "$data/CARLOG" "1|trip_text=$trip1|mileage=42.5
+2|trip_text=$trip2|mileage=14"
 
 # --- Contractor totals and a 1099 form -----------------------------------
 tb_keys d
@@ -359,11 +365,11 @@ tb_expect_text "the 1099 form" "$(tb_printed "$printer"; echo "<end>")" "$(
   printf '\n\n\n\n'
   echo "<end>"
 )"
-tb_expect_records contract "$data/CONTRACT" "1|name=Dale Hendricks Plumbing|street=88 Canal Road|city=Springfield, IL 62702|id=900-55-0101|total_paid=250.50
-2|name=Rosa Alvarez Electric|street=1430 Lincoln Avenue|city=Chatham, IL 62629|id=37-5550142|total_paid=0.00
-3|name=Kim Lee Painting|street=27 Orchard Lane|city=Springfield, IL 62711|id=900-55-0177|total_paid=120.00
-4|name=Bert Olson Roofing|street=5 Prairie View Drive|city=Rochester, IL 62563|id=37-5550199|total_paid=0.00
-5|name=Northside Lumber Hauling|street=2201 Industrial Way|city=Sherman, IL 62684|id=37-5550230|total_paid=0.00"
+tb_expect_records "$data/CONTRACT" "1|name=Dale Hendricks Plumbing|street=88 Canal Road|city_state_zip=Springfield, IL 62702|id_number=900-55-0101|total_paid=250.5
+2|name=Rosa Alvarez Electric|street=1430 Lincoln Avenue|city_state_zip=Chatham, IL 62629|id_number=37-5550142|total_paid=0
+3|name=Kim Lee Painting|street=27 Orchard Lane|city_state_zip=Springfield, IL 62711|id_number=900-55-0177|total_paid=120
+4|name=Bert Olson Roofing|street=5 Prairie View Drive|city_state_zip=Rochester, IL 62563|id_number=37-5550199|total_paid=0
+5|name=Northside Lumber Hauling|street=2201 Industrial Way|city_state_zip=Sherman, IL 62684|id_number=37-5550230|total_paid=0"
 
 # --- Leaving ---------------------------------------------------------------
 tb_keys 0
@@ -373,6 +379,6 @@ tb_expect_equal "$(tb_exit_status)" 0 "exit status"
 tb_expect_equal "$(tb_row 1)" " -BYE, Have a nice day" "the goodbye line"
 tb_expect_settings_restored
 # Nothing after the session changed the book.
-tb_expect_records transact "$data/TRANSACT" "$book"
+tb_expect_records "$data/TRANSACT" "$book"
 
 echo "ledger flow: ok"

@@ -10,7 +10,7 @@
 # Several programs at once, each in its own session of the same server:
 #   tb_start_desk one "$dir" "$TB_BIN/ledger"; tb_start_desk two ...
 #   tb_desk one                          # the helpers now drive desk one
-#   tb_keys_all Enter                    # the keys to every desk together
+#   tb_type_desks one "Rent" two "Fuel"  # text and Enter at both, together
 #
 # Every test has its own tmux server and temporary folder, removed at exit.
 # A failure prints the message and the screen, and exits 1.
@@ -61,23 +61,20 @@ tb_require() {
   done
 }
 
-# A data folder for the ledger with the demo company's tables.
+# A data folder for the ledger with the demo company's tables and
+# contractors, and an empty book.
 tb_ledger_folder() {
   local dir=$1
   mkdir -p "$dir"
-  local name
-  for name in CLASS BANK SCREEN company; do
-    [ -f "$TB_SOURCE/demo/$name" ] && cp "$TB_SOURCE/demo/$name" "$dir/"
-  done
-  if [ -x "$TB_SOURCE/demo/make-contract" ] && [ -f "$TB_SOURCE/demo/contractors.txt" ]; then
-    "$TB_SOURCE/demo/make-contract" "$TB_SOURCE/demo/contractors.txt" "$dir/CONTRACT"
-  fi
+  "$TB_BIN/make_demo" company "$TB_SOURCE/demo" "$dir" >/dev/null ||
+    tb_fail "make_demo cannot write the demo company"
 }
 
 # Starts a command in folder DIR in a fresh 80x25 terminal (TB_COLUMNS and
 # TB_ROWS change the size), ending any program started before. The terminal settings are recorded before it
 # starts and after it ends, with its exit status. TB_ENV may hold extra
-# VAR=value words for its environment.
+# VAR=value words for its environment; TB_PRINTER the printer setting (it
+# may hold blanks), printer.txt in DIR when unset.
 tb_start() {
   tb_tmux kill-server 2>/dev/null
   TB_SESSION=tb
@@ -99,17 +96,6 @@ tb_desk() { TB_SESSION=$1; }
 
 # The desks started so far.
 tb_desks() { tb_tmux list-sessions -F '#{session_name}' 2>/dev/null | grep -vx tb; }
-
-# Presses keys at every desk in one tmux command, so that they arrive
-# together.
-tb_keys_all() {
-  local args=() name
-  for name in $(tb_desks); do
-    ((${#args[@]} == 0)) || args+=(';')
-    args+=(send-keys -t "$name" "$@")
-  done
-  tb_tmux "${args[@]}"
-}
 
 # Types a text and Enter at each desk named, in one tmux command:
 #   tb_type_desks one "Rent" two "Fuel"
@@ -139,7 +125,7 @@ tb_new_session() {
   {
     echo "trap ':' INT"  # the wrapper outlives a Ctrl-C; the program does not inherit this
     printf 'cd %q || exit 1\n' "$dir"
-    printf 'export TALLYBOOK_PRINTER=%q\n' "$dir/printer.txt"
+    printf 'export TALLYBOOK_PRINTER=%q\n' "${TB_PRINTER:-$dir/printer.txt}"
     printf 'export TALLYBOOK_DATE=%q\n' "${TB_DATE:-01-15-2024}"
     local assignment
     for assignment in ${TB_ENV:-}; do printf 'export %q\n' "$assignment"; done
@@ -324,17 +310,80 @@ tb_expect_text() {
 tb_mark() { TB_MARK=$(stat -c %s "$1" 2>/dev/null || echo 0); }
 tb_printed() { [ -f "$1" ] && tail -c +$((${TB_MARK:-0} + 1)) "$1"; }
 
-# Record files shown one record a line (tests/terminal/records.py).
-tb_records() { python3 "$TB_SOURCE/tests/terminal/records.py" show "$@"; }
+# Record files shown one record a line, "N|field=value|...", as
+# `tallybook dump` reads them (texts without their padding); FIELDs, when
+# given, pick the fields shown. The kind of file follows from its name.
+tb_records() {
+  local file=$1
+  shift
+  "$TB_BIN/tallybook" dump "$file" | tr -d '\r' | awk -v wanted="$*" '
+    # One CSV row into cells: quoted cells may hold commas and doubled quotes.
+    function split_row(line, cells,   n, i, c, cell, quoted) {
+      n = 0; cell = ""; quoted = 0
+      for (i = 1; i <= length(line); i++) {
+        c = substr(line, i, 1)
+        if (quoted && c == "\"" && substr(line, i + 1, 1) == "\"") { cell = cell c; i++ }
+        else if (c == "\"") quoted = !quoted
+        else if (c == "," && !quoted) { cells[++n] = cell; cell = "" }
+        else cell = cell c
+      }
+      cells[++n] = cell
+      return n
+    }
+    BEGIN { split(wanted, picked, " "); for (k in picked) show[picked[k]] = 1 }
+    NR == 1 { columns = split_row($0, names); next }
+    {
+      split_row($0, cells)
+      line = cells[1]
+      for (i = 2; i <= columns; i++) {
+        if (wanted == "" || names[i] in show) line = line "|" names[i] "=" cells[i]
+      }
+      print line
+    }'
+}
 
-# Fails unless record file FILE of KIND (transact, contract, carlog, payck)
-# holds whole records that read as EXPECTED.
+# Fails unless record file FILE holds whole records that read as EXPECTED
+# (tb_records FILE FIELD...).
 tb_expect_records() {
-  local kind=$1 file=$2 expected=$3
+  local file=$1 expected=$2
+  shift 2
   [ -f "$file" ] || tb_fail "$file is missing"
-  python3 "$TB_SOURCE/tests/terminal/records.py" length-ok "$kind" "$file" ||
-    tb_fail "$file ($(stat -c %s "$file") bytes) holds a partial $kind record"
-  tb_expect_text "$(basename "$file")" "$(tb_records "$kind" "$file")" "$expected"
+  "$TB_BIN/tallybook" dump "$file" >/dev/null 2>&1 ||
+    tb_fail "$file ($(stat -c %s "$file") bytes) does not hold whole records"
+  tb_expect_text "$(basename "$file")" "$(tb_records "$file" "$@")" "$expected"
+}
+
+# Writes record file FILE afresh from CSV on stdin, a header row of field
+# names and a row per record, as `tallybook dump` shows them.
+tb_write_records() { "$TB_BIN/make_demo" record "$@" || tb_fail "cannot write $1"; }
+
+# Writes a Payck file of the payroll checks given as MONTH/DAY/AMOUNT/CHECK.
+# The fields the ledger does not read hold values of their own (record
+# number x 100 + field number), so that a rewrite that touched them shows.
+tb_payck() {
+  local file=$1
+  shift
+  mkdir -p "$TB_TMP/layout"
+  : >"$TB_TMP/layout/Payck"
+  {
+    "$TB_BIN/tallybook" dump "$TB_TMP/layout/Payck" | tr -d '\r'
+    local check
+    for check in "$@"; do echo "$check"; done
+  } | awk -F, '
+    NR == 1 { print; columns = NF; for (i = 1; i <= NF; i++) name[i] = $i; FS = "/"; next }
+    {
+      n = NR - 1; row = ""
+      for (i = 1; i <= columns; i++) {
+        value = n * 100 + i
+        if (name[i] == "record") value = n
+        if (name[i] == "month") value = $1
+        if (name[i] == "day") value = $2
+        if (name[i] == "check_amount") value = $3
+        if (name[i] == "check_number") value = $4
+        row = row (i > 1 ? "," : "") value
+      }
+      print row
+    }' | tb_write_records "$file"
 }
 
 # Waits until FILE exists and is larger than SIZE bytes, or fails.

@@ -7,9 +7,8 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
-tb_require ledger
-command -v python3 >/dev/null || tb_fail "python3 is needed to read the record files"
-records=$TB_SOURCE/tests/terminal/records.py
+tb_require ledger tallybook make_demo
+command -v python3 >/dev/null || tb_fail "python3 is needed to read the printout"
 
 # A fresh demo company in FOLDER.
 fresh_folder() {
@@ -44,7 +43,7 @@ deposits_book() {
   local n balance=0
   for ((n = 1; n <= $1; n++)); do
     balance=$((balance + n))
-    echo "$n|month=1|day=15|description=Deposit $n|payee=Customer $n|amount=$n.00|class=2|contractor=0|check=0|cleared=N|bank=1|bank1=$balance.00|bank2=0.00"
+    echo "$n|month=1|day=15|description=Deposit $n|payee=Customer $n|amount=$n|class_number=2|contractor_number=0|check_number=0|cleared=N|bank_number=1|bank1_balance=$balance|bank2_balance=0"
   done
 }
 
@@ -101,7 +100,7 @@ for case in "INT 130 description" "TERM 143 changes" "HUP 129 amount"; do
       ;;
   esac
   end_with "$signal" "$status"
-  tb_expect_records transact "$data/TRANSACT" "$(deposits_book 2)"
+  tb_expect_records "$data/TRANSACT" "$(deposits_book 2)"
 done
 
 # The terminal itself goes away (its window closed) half-way through an
@@ -122,7 +121,7 @@ while running "$pid"; do
   ((tries-- > 0)) || tb_fail "the ledger outlived its terminal by 2 seconds"
   sleep 0.1
 done
-tb_expect_records transact "$data/TRANSACT" "$(deposits_book 1)"
+tb_expect_records "$data/TRANSACT" "$(deposits_book 1)"
 
 # --- In the middle of a printout --------------------------------------------
 # A scan on paper of a long book, with the printer a pipe that nobody reads:
@@ -130,7 +129,11 @@ tb_expect_records transact "$data/TRANSACT" "$(deposits_book 1)"
 # the signal comes. The lines it took come out whole and in order.
 book_records=20000
 fresh_folder "$data"
-python3 "$records" transact "$data/TRANSACT" "$book_records" || tb_fail "cannot write TRANSACT"
+# Deposits of 1.00 to bank 1 on 1 January, with their running balance.
+awk -v count="$book_records" 'BEGIN {
+  print "month,day,description,payee,amount,class_number,contractor_number,check_number,cleared,bank_number,bank1_balance,bank2_balance"
+  for (n = 1; n <= count; n++) printf "1,1,Deposit %d,Depositor,1,1,0,0,N,1,%d,0\n", n, n
+}' | tb_write_records "$data/TRANSACT"
 fifo=$TB_TMP/printer.fifo
 for case in "INT 130" "TERM 143" "HUP 129"; do
   read -r signal status <<<"$case"
@@ -203,7 +206,7 @@ tb_ledger_to_menu
 to_entry
 enter_deposit 1
 kill_now
-tb_expect_records transact "$data/TRANSACT" "$(deposits_book 1)"
+tb_expect_records "$data/TRANSACT" "$(deposits_book 1)"
 tb_start "$data" "$TB_BIN/ledger"
 tb_ledger_to_menu
 to_entry
@@ -212,7 +215,7 @@ enter_deposit 2
 tb_answer "Record# 3" "Deposit 3"
 tb_answer "Enter the Name of the Person or Company Paid." "Customer 3"
 kill_now
-tb_expect_records transact "$data/TRANSACT" "$(deposits_book 2)"
+tb_expect_records "$data/TRANSACT" "$(deposits_book 2)"
 
 # A correction: killed once the options prompt is back after it.
 tb_start "$data" "$TB_BIN/ledger"
@@ -227,7 +230,7 @@ tb_answer " 0-no change 1-description" 6
 tb_answer " Enter the new day for this transaction" 28
 tb_expect "$options"
 kill_now
-tb_expect_records transact "$data/TRANSACT" "$(deposits_book 2 | sed '1s/day=15/day=28/')"
+tb_expect_records "$data/TRANSACT" "$(deposits_book 2 | sed '1s/|day=15|/|day=28|/')"
 
 # The car log: killed when the next entry screen shows the last one.
 tb_start "$data" "$TB_BIN/ledger"
@@ -238,7 +241,7 @@ tb_answer "                  Just Press Return to Exit" "Springfield and back"
 tb_answer "Enter Approximate Mileage.    Enter 0 to Exit." 31
 tb_expect " Last Entry: Springfield and back"
 kill_now
-tb_expect_records carlog "$data/CARLOG" "1|trip=Springfield and back|mileage=31"
+tb_expect_records "$data/CARLOG" "1|trip_text=Springfield and back|mileage=31"
 
 # A reconciliation: killed at the question after a check and a payroll
 # check were answered as cleared.
@@ -256,7 +259,7 @@ tb_answer "Changes? 0-None" 0
 tb_expect_row 1 "                                       Last entry: Check to Kim"
 tb_answer "Record# 4" ""
 tb_at "C - Scan Transactions" 0
-python3 "$records" payck "$data/Payck" 1/10/400/501 1/12/350/502 || tb_fail "cannot write Payck"
+tb_payck "$data/Payck" 1/10/400/501 1/12/350/502
 tb_at "D - Contractor End of Year Summary" b
 tb_at "A - Default Disk Drive" a
 tb_answer " Enter the Month of the bank statement. Enter 0 to return." 1
@@ -269,10 +272,10 @@ tb_at "  Put the payroll disk in the default disk drive then press Y else press 
 tb_at "Check Number  501" y
 tb_expect "Check Number  502"
 kill_now
-tb_expect_records transact "$data/TRANSACT" "$(deposits_book 2 | sed '1s/day=15/day=28/')
-3|month=1|day=15|description=Check to Kim|payee=Kim Lee Painting|amount=1.00|class=7|contractor=3|check=300|cleared=Y|bank=1|bank1=2.00|bank2=0.00"
-tb_expect_records payck "$data/Payck" "1|month=1|day=10|amount=400.00|check=-501
-2|month=1|day=12|amount=350.00|check=502"
+tb_expect_records "$data/TRANSACT" "$(deposits_book 2 | sed '1s/|day=15|/|day=28|/')
+3|month=1|day=15|description=Check to Kim|payee=Kim Lee Painting|amount=1|class_number=7|contractor_number=3|check_number=300|cleared=Y|bank_number=1|bank1_balance=2|bank2_balance=0"
+tb_expect_records "$data/Payck" "1|month=1|day=10|check_amount=400|check_number=-501
+2|month=1|day=12|check_amount=350|check_number=502" month day check_amount check_number
 
 # The contractor totals: killed at the key after the list.
 tb_start "$data" "$TB_BIN/ledger"
@@ -282,8 +285,8 @@ tb_at "  B - Print 1099 Tax Forms" a
 tb_at "A - Default Disk Drive" a
 tb_expect " Press any key to continue"
 kill_now
-tb_expect_equal "$(tb_records contract "$data/CONTRACT" | cut -d'|' -f6 | tr '\n' ' ')" \
-  "total_paid=0.00 total_paid=0.00 total_paid=1.00 total_paid=0.00 total_paid=0.00 " "the stored totals"
+tb_expect_equal "$(tb_records "$data/CONTRACT" total_paid | cut -d'|' -f2 | tr '\n' ' ')" \
+  "total_paid=0 total_paid=0 total_paid=1 total_paid=0 total_paid=0 " "the stored totals"
 
 # At a moment not chosen: entries made one after another while kill -9
 # comes after a random delay. Every entry the screen showed saved is in
@@ -308,10 +311,10 @@ done
 wait "$killer"
 tb_wait_exit 5
 [ "$shown" -lt 50 ] || tb_fail "the program outlived 50 entries"
-in_file=$(tb_records transact "$data/TRANSACT" | wc -l)
+in_file=$(tb_records "$data/TRANSACT" | wc -l)
 if [ "$in_file" -ne "$shown" ] && [ "$in_file" -ne $((shown + 1)) ]; then
   tb_fail "$shown entries were shown saved, TRANSACT holds $in_file"
 fi
-tb_expect_records transact "$data/TRANSACT" "$(deposits_book "$in_file")"
+tb_expect_records "$data/TRANSACT" "$(deposits_book "$in_file")"
 
 echo "signals: ok"

@@ -1,0 +1,320 @@
+#include "demo/tool/ledger_books.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "console/contract_layout.h"
+#include "console/record_file.h"
+#include "console/settings.h"
+#include "demo/tool/company.h"
+#include "ledger/balances.h"
+#include "ledger/car_log_layout.h"
+#include "ledger/payroll_checks.h"
+#include "ledger/reference_tables.h"
+#include "ledger/transaction_file.h"
+
+namespace tb::demo {
+namespace {
+
+constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+constexpr const char* kShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// How a check of the description stands with the bank.
+enum class Clearing {
+  kByStatements,  // paid by the first statement after it (see PaidBy)
+  kOut,           // not yet paid by the bank at the last statement
+  kPayroll,       // a payroll check: its clearing is kept in Payck
+  kPayrollOut,
+};
+
+struct Entry {
+  MonthDay date;
+  TransactionRecord t;
+  Clearing clearing = Clearing::kByStatements;
+  bool IsCheck() const { return t.bank_number >= 1 && t.check_number > 0; }
+  bool IsPayroll() const { return clearing == Clearing::kPayroll || clearing == Clearing::kPayrollOut; }
+};
+
+struct Trip {
+  MonthDay date;
+  std::string text;
+  double miles = 0;
+};
+
+struct Plan {
+  std::vector<Entry> entries;
+  std::vector<Trip> trips;
+};
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int MonthLength(int month, int year) {
+  return month == 2 && IsLeapYear(year) ? 29 : kMonthLengths[static_cast<size_t>(month - 1)];
+}
+
+std::string Text(const Description& d, const DescriptionLine& line, std::string_view cell,
+                 const Field& field) {
+  std::string text = Cp437Text(d, line, cell);
+  if (text.size() > static_cast<size_t>(field.width)) {
+    d.Fail(line, "'" + std::string(cell) + "' is longer than " + std::to_string(field.width) + " characters");
+  }
+  return text;
+}
+
+Clearing ParseClearing(const Description& d, const DescriptionLine& line, const std::string& cell) {
+  if (cell.empty()) return Clearing::kByStatements;
+  if (cell == "out") return Clearing::kOut;
+  if (cell == "payroll") return Clearing::kPayroll;
+  if (cell == "payroll out") return Clearing::kPayrollOut;
+  d.Fail(line, "cleared is empty, 'out', 'payroll' or 'payroll out', not '" + cell + "'");
+}
+
+std::vector<std::string> ClassNames(const ReferenceTables& tables) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= tables.class_count; ++n) names.push_back(tables.ClassName(n));
+  return names;
+}
+
+// date | bank | check | amount | class | contractor | description | payee | cleared | note
+Entry ParseEntry(const Description& d, const DescriptionLine& line, const ReferenceTables& tables,
+                 const std::vector<std::string>& contractors) {
+  namespace f = transaction_layout;
+  const auto& cells = line.cells;
+  if (cells.size() < 8 || cells.size() > 10) {
+    d.Fail(line, "want date|bank|check|amount|class|contractor|description|payee|cleared|note");
+  }
+  Entry e;
+  e.date = ParseMonthDay(d, line, cells[0]);
+  TransactionRecord& t = e.t;
+  t.month = e.date.month;
+  t.day = e.date.day;
+  t.bank_number = ParseWhole(d, line, cells[1]);
+  if (t.bank_number < 0 || t.bank_number > tables.bank_count) d.Fail(line, "no bank " + cells[1]);
+  t.check_number = ParseWhole(d, line, cells[2]);
+  if (t.check_number < -32768 || t.check_number > 32767) d.Fail(line, "check number out of range");
+  t.amount = ParseAmount(d, line, cells[3]);
+  t.class_number = FindByStart(d, line, ClassNames(tables), cells[4], "class");
+  if (t.class_number == 0) d.Fail(line, "a transaction needs a class");
+  t.contractor_number = FindByStart(d, line, contractors, cells[5], "contractor");
+  t.description = Text(d, line, cells[6], f::description);
+  t.payee = Text(d, line, cells[7], f::payee);
+  e.clearing = ParseClearing(d, line, cells.size() > 8 ? cells[8] : "");
+  if (e.clearing != Clearing::kByStatements && !e.IsCheck())
+    d.Fail(line, "only a check can be out or payroll");
+  return e;
+}
+
+// date | trip | miles; the date ends the trip's text, as the log asks.
+Trip ParseTrip(const Description& d, const DescriptionLine& line) {
+  if (line.cells.size() != 3) d.Fail(line, "want date|trip|miles");
+  Trip trip;
+  trip.date = ParseMonthDay(d, line, line.cells[0]);
+  const std::string text =
+      line.cells[1] + ", " + kShortMonthNames[trip.date.month - 1] + " " + std::to_string(trip.date.day);
+  trip.text = Text(d, line, text, car_log_layout::trip_text);
+  trip.miles = ParseAmount(d, line, line.cells[2]);
+  return trip;
+}
+
+// What the description holds up to today, in its order; each section in
+// date order, as the books were kept.
+Plan ReadPlan(const std::string& demo_dir, const ReferenceTables& tables,
+              const std::vector<std::string>& contractors, MonthDay today) {
+  const Description d = ReadDescription(demo_dir + "/books.txt");
+  Plan plan;
+  MonthDay last_entry{};
+  MonthDay last_trip{};
+  for (const DescriptionLine& line : d.lines) {
+    if (line.section == "transactions") {
+      Entry e = ParseEntry(d, line, tables, contractors);
+      if (e.date < last_entry) d.Fail(line, "the transactions are not in date order");
+      last_entry = e.date;
+      if (e.date <= today) plan.entries.push_back(std::move(e));
+    } else if (line.section == "car log") {
+      Trip trip = ParseTrip(d, line);
+      if (trip.date < last_trip) d.Fail(line, "the trips are not in date order");
+      last_trip = trip.date;
+      if (trip.date <= today) plan.trips.push_back(std::move(trip));
+    } else {
+      d.Fail(line, "a line outside the [transactions] and [car log] sections");
+    }
+  }
+  return plan;
+}
+
+// The reconciled statements: the ends of the two months before today's.
+std::vector<MonthDay> PastStatements(const CalendarDate& today) {
+  std::vector<MonthDay> statements;
+  for (int month = today.month - 2; month < today.month; ++month) {
+    if (month >= 1) statements.push_back({month, MonthLength(month, today.year)});
+  }
+  return statements;
+}
+
+// A check written in the last days before a statement had not reached the
+// bank by it; the next statement finds it paid.
+constexpr int kDaysInTransit = 3;
+
+// Whether the bank had paid the check by the statement.
+bool PaidBy(const Entry& e, MonthDay statement) {
+  if (e.date > statement) return false;
+  if (e.date.month == statement.month && e.date.day > statement.day - kDaysInTransit) return false;
+  return e.clearing == Clearing::kByStatements || e.clearing == Clearing::kPayroll;
+}
+
+// Whether the last reconciliation found the check paid.
+bool ClearedByStatements(const Entry& e, const std::vector<MonthDay>& statements) {
+  return !statements.empty() && PaidBy(e, statements.back());
+}
+
+void SetCleared(std::vector<Entry>& entries, const std::vector<MonthDay>& statements) {
+  for (Entry& e : entries) {
+    // Payroll checks stand cleared in the book: the reconciliation asks
+    // about them from Payck.
+    const bool cleared = e.IsCheck() && (e.IsPayroll() || ClearedByStatements(e, statements));
+    e.t.cleared = cleared ? "Y" : "N";
+  }
+}
+
+// Running balances, record by record, as the entry screen carries them.
+void SetBalances(std::vector<Entry>& entries) {
+  BankBalances balances{};
+  for (Entry& e : entries) {
+    balances = balances_after(balances, e.t);
+    e.t.bank1_balance = balances[0];
+    e.t.bank2_balance = balances[1];
+  }
+}
+
+void WriteTransact(const std::string& out_dir, const std::vector<Entry>& entries) {
+  RemoveOld(out_dir, "TRANSACT");
+  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "TRANSACT", transaction_layout::kLength);
+  long n = 0;
+  for (const Entry& e : entries) {
+    file.Buffer().Clear();
+    EncodeTransaction(e.t, file.Buffer());
+    file.Write(++n);
+  }
+}
+
+// The sum the ledger's contractor totals work out: every record's amount,
+// in record order, by contractor number.
+std::vector<double> ContractorTotals(const std::vector<Entry>& entries) {
+  std::vector<double> totals(kMaxContractors + 1, 0.0);
+  for (const Entry& e : entries) {
+    const int contractor = e.t.contractor_number;
+    totals[static_cast<size_t>(contractor <= kMaxContractors ? contractor : 0)] += e.t.amount;
+  }
+  return totals;
+}
+
+long WritePayck(const std::string& out_dir, const std::vector<Entry>& entries,
+                const std::vector<MonthDay>& statements) {
+  namespace f = payroll_layout;
+  RemoveOld(out_dir, "Payck");
+  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "Payck", f::kLength);
+  Record& record = file.Buffer();
+  long n = 0;
+  for (const Entry& e : entries) {
+    if (!e.IsPayroll()) continue;
+    record.Clear();
+    record.SetByte(f::month, e.t.month);
+    record.SetByte(f::day, e.t.day);
+    record.SetDouble(f::check_amount, e.t.amount);
+    // A reconciliation stores a cleared payroll check's number negated.
+    const bool cleared = ClearedByStatements(e, statements);
+    record.SetInt16(f::check_number, cleared ? -e.t.check_number : e.t.check_number);
+    file.Write(++n);
+  }
+  return n;
+}
+
+void WriteCarLog(const std::string& out_dir, const std::vector<Trip>& trips) {
+  namespace f = car_log_layout;
+  RemoveOld(out_dir, "CARLOG");
+  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "CARLOG", f::kLength);
+  Record& record = file.Buffer();
+  long n = 0;
+  for (const Trip& trip : trips) {
+    record.Clear();
+    record.SetText(f::trip_text, trip.text);
+    record.SetSingle(f::mileage, trip.miles);
+    file.Write(++n);
+  }
+}
+
+std::string Dollars(double amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "$%.2f", amount);
+  return text;
+}
+
+// What the bank's statement showed for bank b: the book's balance at the
+// statement date plus the checks the bank had not yet paid.
+void WriteStatement(std::ostream& out, const std::vector<Entry>& entries, MonthDay statement, int bank,
+                    const std::string& bank_name) {
+  double book_balance = 0;
+  double not_paid = 0;
+  std::string checks;
+  std::string payroll_checks;
+  for (const Entry& e : entries) {
+    if (e.date > statement) break;
+    book_balance = bank == 1 ? e.t.bank1_balance : e.t.bank2_balance;
+    if (e.t.bank_number != bank || !e.IsCheck() || PaidBy(e, statement)) continue;
+    not_paid += e.t.amount;
+    (e.IsPayroll() ? payroll_checks : checks) += " " + std::to_string(e.t.check_number);
+  }
+  out << "  " << bank << " " << bank_name << ": ending balance " << Dollars(book_balance + not_paid) << '\n';
+  if (!checks.empty()) out << "    checks not paid yet:" << checks << '\n';
+  if (!payroll_checks.empty()) out << "    payroll checks not paid yet:" << payroll_checks << '\n';
+}
+
+void WriteStatements(const std::string& out_dir, const std::vector<Entry>& entries,
+                     const std::vector<MonthDay>& statements, const ReferenceTables& tables, int year) {
+  std::ofstream out(out_dir + "/statements.txt", std::ios::binary | std::ios::trunc);
+  out << "The bank statements of the demo company's past reconciliations (main menu B,\n"
+         "Compare Bank Statement). The checks the last one found paid are marked\n"
+         "cleared in TRANSACT, the payroll checks in Payck; reconciling it again, the\n"
+         "ledger asks only about the checks it lists as not paid yet.\n";
+  if (statements.empty()) out << "\nNo statement yet this year.\n";
+  for (const MonthDay& statement : statements) {
+    out << "\nStatement of " << kMonthNames[statement.month - 1] << ' ' << statement.day << ", " << year
+        << '\n';
+    for (int bank = 1; bank <= 2 && bank <= tables.bank_count; ++bank) {
+      WriteStatement(out, entries, statement, bank, tables.BankName(bank));
+    }
+  }
+  if (!out) throw DemoError(out_dir + "/statements.txt: cannot be written");
+}
+
+}  // namespace
+
+LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_dir,
+                            const CalendarDate& today) {
+  CopyTables(demo_dir, out_dir);
+  ReferenceTables tables;
+  const Settings settings = SettingsForDirectory(out_dir);
+  load_bank_table(settings, tables);
+  load_class_table(settings, tables);
+  const std::vector<Contractor> contractors = ReadContractors(demo_dir);
+
+  Plan plan = ReadPlan(demo_dir, tables, ContractorNames(contractors), {today.month, today.day});
+  LedgerBooks books;
+  books.statements = PastStatements(today);
+  SetCleared(plan.entries, books.statements);
+  SetBalances(plan.entries);
+  WriteTransact(out_dir, plan.entries);
+  WriteContract(out_dir, contractors, ContractorTotals(plan.entries));
+  books.payroll_checks = WritePayck(out_dir, plan.entries, books.statements);
+  WriteCarLog(out_dir, plan.trips);
+  WriteStatements(out_dir, plan.entries, books.statements, tables, today.year);
+  books.transactions = static_cast<long>(plan.entries.size());
+  books.trips = static_cast<long>(plan.trips.size());
+  return books;
+}
+
+}  // namespace tb::demo
