@@ -9,6 +9,7 @@
 
 #include "ledger/ledger.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
@@ -25,10 +26,7 @@ int Report(Session& s, int code, int location, int* closes = nullptr) {
 }
 
 // A screen row holding the text, blanks to column 80.
-std::string Padded(std::string text) {
-  text.resize(kColumns, ' ');
-  return text;
-}
+std::string Padded(std::string_view text) { return test::Padded(text, kColumns); }
 
 TEST(ErrorReportTest, ShowsThreeLinesFromTheMiddleOfARowClearingTheirRows) {
   Session s("x");

@@ -15,20 +15,13 @@
 #include "console/failure.h"
 #include "console/print_target.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
 
+using test::FailureCode;
 using test::TempDir;
-
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 TEST(PrinterTest, AppendsWholeLinesEndedWithNewlineOnceFlushed) {
   TempDir dir;

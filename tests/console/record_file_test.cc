@@ -16,27 +16,17 @@
 
 #include "console/failure.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 #include "tests/support/without_permission_override.h"
 
 namespace tb {
 namespace {
 
+using test::Bytes;
+using test::FailureCode;
 using test::TempDir;
 
 constexpr Field kText{"text", 0, 80, Encoding::kText};
-
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
-
-std::string Bytes(const Record& record) {
-  return std::string(reinterpret_cast<const char*>(record.Bytes().data()), record.Bytes().size());
-}
 
 // A record of one repeated character, easy to recognise in the file.
 std::string Filled(char c, size_t length = 80) {

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
 
+using test::FailureCode;
 // A small layout with one field of each kind.
 constexpr Field kName{"name", 0, 23, Encoding::kText};
 constexpr Field kFlag{"flag", 23, 1, Encoding::kFlag};
@@ -29,15 +31,6 @@ static_assert(!LayoutIsSound(kFields, kLength + 1));
 std::vector<uint8_t> Slice(const Record& record, const Field& field) {
   auto bytes = record.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
   return {bytes.begin(), bytes.end()};
-}
-
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
 }
 
 TEST(RecordTest, TextIsPaddedWithBlanksAndCut) {

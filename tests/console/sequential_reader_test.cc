@@ -10,20 +10,13 @@
 
 #include "console/failure.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
 
+using test::FailureCode;
 using test::TempDir;
-
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 struct TextFile {
   explicit TextFile(std::string_view contents)

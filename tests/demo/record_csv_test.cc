@@ -66,7 +66,7 @@ TEST(RecordCsvTest, AHeaderNamesOnlyTheFieldsGiven) {
   EXPECT_EQ(book[0].description, std::string(25, '\0'));
   EXPECT_EQ(book[1].month, 3);
   EXPECT_EQ(book[1].check_number, -501);
-  EXPECT_EQ(book[1].description, test::Pad("Rent, May", 25));
+  EXPECT_EQ(book[1].description, test::Padded("Rent, May", 25));
   EXPECT_EQ(book[1].payee, std::string(23, ' '));
   EXPECT_EQ(book[1].amount, 0);
 }
@@ -80,7 +80,7 @@ TEST(RecordCsvTest, TheFileIsWrittenAfresh) {
   ASSERT_EQ(bytes.size(), 64u);
   Record record(64);
   std::copy(bytes.begin(), bytes.end(), record.Bytes().begin());
-  EXPECT_EQ(record.GetText({"trip_text", 0, 60, Encoding::kText}), test::Pad("Springfield and back", 60));
+  EXPECT_EQ(record.GetText({"trip_text", 0, 60, Encoding::kText}), test::Padded("Springfield and back", 60));
   EXPECT_EQ(record.GetSingle({"mileage", 60, 4, Encoding::kSingle}), 31.0f);
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "tests/launcher/suite_fixture.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
 
+using test::Padded;
 using test::ItemBytes;
 using test::ItemFields;
 using test::JournalSession;
@@ -49,11 +51,6 @@ std::string At(std::initializer_list<Item> items) {
     line += item.text;
   }
   return line;
-}
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
 }
 
 int RunJournal(JournalSession& j) {
@@ -235,24 +232,24 @@ TEST(JournalTest, PrintsEveryLineLayout) {
   EXPECT_EQ(j.s.dir.ReadBytes("trans"), trans);
   const std::vector<std::string> expected{
       "",
-      At({{1, " 1 "}, {7, " 5 Mar"}, {17, Pad("Office chairs", 30)}, {50, Pad("PO 4411", 25)}}),
+      At({{1, " 1 "}, {7, " 5 Mar"}, {17, Padded("Office chairs", 30)}, {50, Padded("PO 4411", 25)}}),
       At({{1, "A/R    1"},
-          {10, Pad("Acme Supply", 25)},
+          {10, Padded("Acme Supply", 25)},
           {40, "    $1,234.50      $234.50"},
           {70, "Partial"}}),
-      At({{1, " 1 "}, {5, Pad("Carl Carpentry", 30)}, {55, "Date Shipped 03-09-87 "}}),
-      At({{1, "  17"}, {8, Pad("Chair", 15)}, {35, "    $49.95"}, {45, "   -4   -2"}, {60, "   $199.80"}}),
+      At({{1, " 1 "}, {5, Padded("Carl Carpentry", 30)}, {55, "Date Shipped 03-09-87 "}}),
+      At({{1, "  17"}, {8, Padded("Chair", 15)}, {35, "    $49.95"}, {45, "   -4   -2"}, {60, "   $199.80"}}),
       At({{3, "  1"}, {8, "Receivables "}, {23, "    $1,234.50"}}),
       At({{3, "  2"}, {8, "Sales       "}, {23, "   -$1,234.50"}}),
       "",
       // Unused texts, all NULs in the file, print as blanks.
-      At({{1, " 2 "}, {7, " 0    "}, {17, Pad("", 30)}, {50, Pad("", 25)}}),
+      At({{1, " 2 "}, {7, " 0    "}, {17, Padded("", 30)}, {50, Padded("", 25)}}),
       At({{1, "???    0"}, {40, "        $0.00        $0.00"}, {70, "Not Paid "}}),
-      At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Pad("", 9)}}),
+      At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Padded("", 9)}}),
       "",
-      At({{1, " 3 "}, {7, " 31 Dec"}, {17, Pad("Wiring", 30)}, {50, Pad("", 25)}}),
-      At({{1, "A/P    2"}, {10, Pad("Bolt Co", 25)}, {40, "       $99.99       $99.99"}, {70, "Paid Full"}}),
-      At({{1, " 2 "}, {5, Pad("Bob's Electric", 30)}, {55, "Date Shipped          "}}),
+      At({{1, " 3 "}, {7, " 31 Dec"}, {17, Padded("Wiring", 30)}, {50, Padded("", 25)}}),
+      At({{1, "A/P    2"}, {10, Padded("Bolt Co", 25)}, {40, "       $99.99       $99.99"}, {70, "Paid Full"}}),
+      At({{1, " 2 "}, {5, Padded("Bob's Electric", 30)}, {55, "Date Shipped          "}}),
       At({{3, "  3"}, {8, "Cash        "}, {23, "      -$99.99"}}),
   };
   std::vector<std::string> printed = Lines(j.s.Printed());
@@ -285,16 +282,16 @@ TEST(JournalTest, FiveDigitNumbersMoveTheRestOfTheirLineOn) {
   t.number = 12345;
   t.record.month = 3;
   t.record.day = 5;
-  t.record.text_1 = Pad("Desk", 30);
-  t.record.text_2 = Pad("", 25);
+  t.record.text_1 = Padded("Desk", 30);
+  t.record.text_2 = Padded("", 25);
   t.record.contractor = 123;
-  t.record.date_shipped = Pad("", 9);
+  t.record.date_shipped = Padded("", 9);
   LinesTarget out;
   print_transaction_block(j.session, run, t, out);
   const std::vector<std::string> expected{
       "",
       " 12345 ",
-      At({{7, " 5 Mar"}, {17, Pad("Desk", 30)}, {50, Pad("", 25)}}),
+      At({{7, " 5 Mar"}, {17, Padded("Desk", 30)}, {50, Padded("", 25)}}),
       " 123 ",
       At({{5, ""}, {55, "Date Shipped          "}}),
   };

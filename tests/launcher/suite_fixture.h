@@ -16,6 +16,7 @@
 #include "launcher/launcher.h"
 #include "launcher/suite_data.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb::test {
 
@@ -48,11 +49,6 @@ struct ItemFields {
   double filled = 0;
   double transaction = 0;
 };
-
-inline std::string Bytes(const Record& record) {
-  auto bytes = record.Bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 inline std::string TransBytes(const TransFields& t) {
   namespace f = trans_layout;

@@ -11,15 +11,10 @@
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb::test {
 
-// The text left-justified in width columns.
-inline std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.resize(width, ' ');
-  return padded;
-}
 
 inline std::string EncodeBook(const std::vector<TransactionRecord>& records) {
   std::string bytes;
@@ -43,8 +38,8 @@ inline void FillTables(ReferenceTables& tables) {
   tables.banks[1].bank_name = "First National";
   tables.banks[2].bank_name = "Savings";
   tables.contractor_count = 2;
-  tables.contractor_names[1] = Pad("Bob Builder", 30);
-  tables.contractor_names[2] = Pad("Ann Plumber", 30);
+  tables.contractor_names[1] = Padded("Bob Builder", 30);
+  tables.contractor_names[2] = Padded("Ann Plumber", 30);
   for (size_t line = 1; line <= 12; ++line)
     tables.class_menu_text[line] = "menu line " + std::to_string(line);
 }

@@ -9,10 +9,12 @@
 #include "console/readers.h"
 #include "ledger/car_log_layout.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
 
+using test::Padded;
 using test::Session;
 using Lines = std::vector<std::string>;
 
@@ -26,11 +28,6 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) {
   return os << '"' << e.text << "\" " << e.mileage;
 }
 
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(std::max(width, padded.size()), ' ');
-  return padded;
-}
 
 std::string EncodeLog(const std::vector<Entry>& entries) {
   std::string bytes;
@@ -94,7 +91,7 @@ struct CarLogRun {
 // A scan line as the screen shows it: the number, the text, the mileage in
 // column 70.
 std::string ScanLine(const std::string& number, const std::string& text, const std::string& miles) {
-  return Pad(" " + number + " " + Pad(text, 60), 69) + " " + miles;
+  return Padded(" " + number + " " + Padded(text, 60), 69) + " " + miles;
 }
 
 const char* const kHeading = "Record                Description                                    Mileage";
@@ -113,7 +110,7 @@ TEST(CarLogTest, MenuAndEmptyLogAskForTheFirstEntry) {
   EXPECT_EQ(run.Log(), (std::vector<Entry>{{"First trip", 12.5f}}));
   EXPECT_EQ(run.s.dir.ReadBytes("CARLOG").size(), 64u);
   // The next entry's screen shows the one just written.
-  EXPECT_EQ(run.s.Row(1), " Last Entry: " + Pad("First trip", 60) + " 12.5");
+  EXPECT_EQ(run.s.Row(1), " Last Entry: " + Padded("First trip", 60) + " 12.5");
   EXPECT_EQ(run.s.Rows(2, 4),
             "\nEnter Destination, Persons Seen, Business Discussed, Day or Date\n"
             "                  Just Press Return to Exit");
@@ -150,7 +147,7 @@ TEST(CarLogTest, ZeroLastRecordIsOverwrittenByTheNextEntry) {
   unused.replace(1, 5, "stale");
   CarLogRun run("ANew trip<ret>5<ret>", bytes + unused);
   EXPECT_EQ(run.Log(), (std::vector<Entry>{{"Trip 1", 1}, {"New trip", 5}}));
-  EXPECT_EQ(run.s.Row(1), " Last Entry: " + Pad("New trip", 60) + " 5");
+  EXPECT_EQ(run.s.Row(1), " Last Entry: " + Padded("New trip", 60) + " 5");
 }
 
 TEST(CarLogTest, BothWaysOutWriteNothing) {
@@ -277,7 +274,7 @@ TEST(CarLogTest, ChangeNumberOutsideTheLogAsksAgainAndZeroReturns) {
 TEST(CarLogTest, ChangeOffersTheStoredText) {
   CarLogRun run("B1<ret>nB3<ret>", EncodeLog(Trips(3)));
   EXPECT_TRUE(run.Shows({" Enter Destination, Persons Seen, Business Discussed, Day or Date",
-                         ">" + Pad("Trip 3", 60) + "<"}))
+                         ">" + Padded("Trip 3", 60) + "<"}))
       << run.s.Rows(1, 25);
 }
 

@@ -12,7 +12,7 @@
 namespace tb {
 namespace {
 
-using test::Pad;
+using test::Padded;
 using test::Session;
 using Lines = std::vector<std::string>;
 
@@ -124,14 +124,14 @@ Lines Form(const Contractor& c, const std::string& amount) {
           "   Springfield IL 62701",
           "",
           "",
-          Pad("   36-1234567", 22) + Pad(c.id_number, 20),
+          Padded("   36-1234567", 22) + Padded(c.id_number, 20),
           "",
-          "   " + Pad(c.name, 30),
+          "   " + Padded(c.name, 30),
           "",
           "",
-          Pad("   " + Pad(c.street, 30), 38) + amount,
+          Padded("   " + Padded(c.street, 30), 38) + amount,
           "",
-          "   " + Pad(c.city_state_zip, 30),
+          "   " + Padded(c.city_state_zip, 30),
           "",
           "",
           "",
@@ -168,7 +168,7 @@ TEST(ContractorsTest, TotalsCountEachTransactionOnceUnderItsContractor) {
   EXPECT_EQ(TotalsPaid(run.Contract()), (std::vector<double>{150.25, 6}));
   // The list follows the drive question on the same screen.
   EXPECT_EQ(run.s.Row(1), " Which Disk Drive is the TRANSACT file on");
-  EXPECT_EQ(run.s.Rows(6, 8), Pad("Bob Builder", 42) + "     $150.25\n" + Pad("Ann Plumber", 42) +
+  EXPECT_EQ(run.s.Rows(6, 8), Padded("Bob Builder", 42) + "     $150.25\n" + Padded("Ann Plumber", 42) +
                                   "       $6.00\n Press any key to continue");
 }
 
@@ -213,7 +213,7 @@ TEST(ContractorsTest, FormsScreenListsTheContractors) {
   ContractorRun run("B", EncodeContracts(kThree));
   EXPECT_EQ(run.s.Rows(1, 6),
             " Print 1099 Forms  Make Sure Your Printer is ready with the forms in place.\n\n" +
-                Pad(" 1 Bob Builder", 39) + " 2 Ann Plumber\n 3 Cy Painter\n"
+                Padded(" 1 Bob Builder", 39) + " 2 Ann Plumber\n 3 Cy Painter\n"
                 " Enter the number of the Contractor do you want to print  0-Exit  -1 All\n>________<");
 }
 

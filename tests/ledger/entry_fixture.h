@@ -15,14 +15,11 @@
 #include "ledger/transaction_file.h"
 #include "ledger/transaction_menu.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb::entry_test {
 
-inline std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
+using test::Padded;
 
 // The record's 80 bytes, set field by field through the layout.
 inline std::string RecordBytes(const TransactionRecord& t) {

@@ -11,7 +11,7 @@
 namespace tb {
 namespace {
 
-using test::Pad;
+using test::Padded;
 using test::PayrollCheck;
 using test::Session;
 using Lines = std::vector<std::string>;
@@ -178,10 +178,10 @@ TEST(Reconciliation, BalancesBankOne) {
                                  .current = "    $1025.00"});
   EXPECT_EQ(r.Printed(),
             Join({{"Checks Not Cleared:",
-                   " 103  10 Feb" + Pad("Supplies", 25) + Pad("Office Mart", 23) + "      $50.00",
-                   "-7  15 Feb" + Pad("Refund", 25) + Pad("Shop", 23) + "      $30.00",
+                   " 103  10 Feb" + Padded("Supplies", 25) + Padded("Office Mart", 23) + "      $50.00",
+                   "-7  15 Feb" + Padded("Refund", 25) + Padded("Shop", 23) + "      $30.00",
                    " Deposit last day of period. Is it on bank statement?      $300.00",
-                   " 106  28 Feb" + Pad("Stamps", 25) + Pad("Post office", 23) + "       $5.00",
+                   " 106  28 Feb" + Padded("Stamps", 25) + Padded("Post office", 23) + "       $5.00",
                    ""},
                   summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
@@ -215,7 +215,7 @@ TEST(Reconciliation, BalancesBankTwo) {
                                  .payroll_after = "       $0.00",
                                  .current = "     $445.00"});
   EXPECT_EQ(r.Printed(),
-            Join({{"Checks Not Cleared:", " 201  5 Feb" + Pad("Insurance", 25) + Pad("Insurer", 23) + "      $75.00",
+            Join({{"Checks Not Cleared:", " 201  5 Feb" + Padded("Insurance", 25) + Padded("Insurer", 23) + "      $75.00",
                    ""},
                   summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
@@ -242,8 +242,8 @@ TEST(Reconciliation, ShowsEachOpenCheckWithItsQuestion) {
   ASSERT_EQ(r.result, -1);  // stopped at the second question
   const char* question = " Has check cleared  Y/N  Y-Cleared  N-Not Cleared";
   // The walk starts on a clear screen with the first open check.
-  EXPECT_EQ(r.s.Rows(1, 4), " 3 Feb " + Pad("Paper", 25) + Pad("Stationer", 23) + "     $150.00\n" + question +
-                                "\n 10 Feb " + Pad("Supplies", 25) + Pad("Office Mart", 23) + "      $50.00\n" +
+  EXPECT_EQ(r.s.Rows(1, 4), " 3 Feb " + Padded("Paper", 25) + Padded("Stationer", 23) + "     $150.00\n" + question +
+                                "\n 10 Feb " + Padded("Supplies", 25) + Padded("Office Mart", 23) + "      $50.00\n" +
                                 question);
   EXPECT_EQ(r.s.Row(5), "");
 }
@@ -282,7 +282,7 @@ TEST(Reconciliation, RefusedAnswersReopenTheField) {
   ASSERT_EQ(r.result, 0);
   Lines printed = r.Printed();
   ASSERT_GE(printed.size(), 3u);
-  EXPECT_EQ(printed[1], " 103  10 Feb" + Pad("Supplies", 25) + Pad("Office Mart", 23) + "      $50.00");
+  EXPECT_EQ(printed[1], " 103  10 Feb" + Padded("Supplies", 25) + Padded("Office Mart", 23) + "      $50.00");
   EXPECT_EQ(printed.back(), " Current Balance if no difference           $1025.00");
 }
 

@@ -16,21 +16,19 @@
 #include "console/failure.h"
 #include "demo/tool/company.h"
 #include "tests/support/session.h"
+#include "tests/support/kit.h"
 
 namespace tb {
 namespace {
 
+using test::Padded;
 using test::Session;
 
-std::string Pad(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // One CONTRACT record: name, street, city, id as text, total_paid MBF zero.
 std::string ContractRecord(const std::string& name, const std::string& street = "",
                            const std::string& city = "", const std::string& id = "") {
-  return Pad(name, 30) + Pad(street, 30) + Pad(city, 30) + Pad(id, 20) + std::string(8, '\0');
+  return Padded(name, 30) + Padded(street, 30) + Padded(city, 30) + Padded(id, 20) + std::string(8, '\0');
 }
 
 std::string Contractors(int count) {
@@ -125,7 +123,7 @@ TEST(ReferenceTablesTest, LoadsEveryTable) {
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
   EXPECT_EQ(tables.contractor_count, 3);
-  EXPECT_EQ(tables.ContractorName(2), Pad("Contractor 2", 30));
+  EXPECT_EQ(tables.ContractorName(2), Padded("Contractor 2", 30));
   EXPECT_EQ(tables.ContractorName(0), "");
   EXPECT_EQ(tables.ContractorName(4), "");
   EXPECT_EQ(tables.class_menu_text[1], " 1 Sales, retail     7 Rent");
@@ -166,7 +164,7 @@ TEST(ReferenceTablesTest, UnquotedCommaInScreenShiftsTheMenu) {
 
 TEST(ReferenceTablesTest, ListContractorsInTwoColumns) {
   const std::string gap(6, ' ');  // " 1 " and a 30-character name end in column 33
-  auto name = [](int i) { return Pad("Contractor " + std::to_string(i), 30); };
+  auto name = [](int i) { return Padded("Contractor " + std::to_string(i), 30); };
   struct Case {
     int count;
     std::string printed;
@@ -223,7 +221,7 @@ TEST(ReferenceTablesTest, PartialContractRecordIsNotCounted) {
     ReferenceTables tables;
     ASSERT_EQ(Load(s, tables), 0);
     EXPECT_EQ(tables.contractor_count, 2) << extra;
-    EXPECT_EQ(tables.ContractorName(2), Pad("Contractor 2", 30));
+    EXPECT_EQ(tables.ContractorName(2), Padded("Contractor 2", 30));
     EXPECT_EQ(tables.ContractorName(3), "");
   }
 }
@@ -235,13 +233,13 @@ TEST(ReferenceTablesTest, ContractorsPastOneHundredHaveNoName) {
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
   EXPECT_EQ(tables.contractor_count, 150);
-  EXPECT_EQ(tables.ContractorName(100), Pad("Contractor 100", 30));
+  EXPECT_EQ(tables.ContractorName(100), Padded("Contractor 100", 30));
   EXPECT_EQ(tables.ContractorName(101), "");
   EXPECT_EQ(tables.ContractorName(150), "");
   std::vector<std::string> lines =
       test::Lines(Printed(s, [&](PrintTarget& out) { list_contractors(tables, out); }));
   ASSERT_EQ(lines.size(), 51u);
-  EXPECT_EQ(lines[49].substr(39), " 100 " + Pad("Contractor 100", 30));
+  EXPECT_EQ(lines[49].substr(39), " 100 " + Padded("Contractor 100", 30));
   EXPECT_EQ(lines[50], " ");
 }
 
@@ -257,7 +255,7 @@ TEST(ReferenceTablesTest, HugeContractReadsOnlyTheTable) {
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
   EXPECT_EQ(tables.contractor_count, INT_MAX);
-  EXPECT_EQ(tables.ContractorName(1), Pad("Contractor 1", 30));
+  EXPECT_EQ(tables.ContractorName(1), Padded("Contractor 1", 30));
   EXPECT_EQ(tables.ContractorName(100), std::string(30, '\0'));
   EXPECT_EQ(tables.ContractorName(101), "");
   EXPECT_EQ(test::Lines(Printed(s, [&](PrintTarget& out) { list_contractors(tables, out); })).size(), 51u);
@@ -448,7 +446,7 @@ TEST(ReferenceTablesTest, OpenContractorFileCountsWholeRecords) {
   RecordFile file = open_contractor_file(s.con, count);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(file.RecordLength(), contractor_layout::kLength);
-  EXPECT_EQ(file.Read(4).GetText(contractor_layout::name), Pad("Contractor 4", 30));
+  EXPECT_EQ(file.Read(4).GetText(contractor_layout::name), Padded("Contractor 4", 30));
 }
 
 // The demo company that scripts/demo starts the ledger on stays loadable.
@@ -469,7 +467,7 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
   EXPECT_EQ(tables.contractor_count, 5);
-  EXPECT_EQ(tables.ContractorName(1), Pad("Dale Hendricks Plumbing", 30));
+  EXPECT_EQ(tables.ContractorName(1), Padded("Dale Hendricks Plumbing", 30));
   EXPECT_EQ(tables.bank_count, 2);
   EXPECT_EQ(tables.BankName(1), "First National Bank");
   EXPECT_EQ(tables.class_count, 19);
@@ -494,9 +492,9 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
   int count = 0;
   RecordFile file = open_contractor_file(s.con, count);
   const Record& record = file.Read(2);
-  EXPECT_EQ(record.GetText(contractor_layout::street), Pad("1430 Lincoln Avenue", 30));
-  EXPECT_EQ(record.GetText(contractor_layout::city_state_zip), Pad("Chatham, IL 62629", 30));
-  EXPECT_EQ(record.GetText(contractor_layout::id_number), Pad("37-5550142", 20));
+  EXPECT_EQ(record.GetText(contractor_layout::street), Padded("1430 Lincoln Avenue", 30));
+  EXPECT_EQ(record.GetText(contractor_layout::city_state_zip), Padded("Chatham, IL 62629", 30));
+  EXPECT_EQ(record.GetText(contractor_layout::id_number), Padded("37-5550142", 20));
   EXPECT_EQ(record.GetDouble(contractor_layout::total_paid), 0.0);
 
   const CompanyInfo info = load_company_info(s.con);

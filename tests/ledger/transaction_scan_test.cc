@@ -11,7 +11,7 @@
 namespace tb {
 namespace {
 
-using test::Pad;
+using test::Padded;
 using test::Session;
 using Lines = std::vector<std::string>;
 
@@ -50,18 +50,18 @@ std::vector<TransactionRecord> Book() {
 
 // The printed lines of each record's block, balances included.
 const std::vector<Lines> kBlocks{
-    {"Jan 2  " + Pad("Opening deposit", 25) + " Paid To: " + Pad("Bank", 23) + "    $500.00",
-     Pad(" 2  Sales", 27) + "  1 First National Deposit", " Bank Balances      $500.00       $0.00"},
-    {"Jan 3  " + Pad("Rent", 25) + " Paid To: " + Pad("Landlord", 23) + "    $100.00",
-     Pad(" 1  Rent", 27) + "  1 First National Check no. 101 Cleared",
+    {"Jan 2  " + Padded("Opening deposit", 25) + " Paid To: " + Padded("Bank", 23) + "    $500.00",
+     Padded(" 2  Sales", 27) + "  1 First National Deposit", " Bank Balances      $500.00       $0.00"},
+    {"Jan 3  " + Padded("Rent", 25) + " Paid To: " + Padded("Landlord", 23) + "    $100.00",
+     Padded(" 1  Rent", 27) + "  1 First National Check no. 101 Cleared",
      " Bank Balances      $400.00       $0.00"},
-    {"Jan 4  " + Pad("Materials", 25) + " Paid To: " + Pad("Supplier", 23) + "     $40.00",
-     Pad(" 1  Rent", 27) + "  2 Savings Check no. 102 Not Cleared",
-     " Contractor 1  " + Pad("Bob Builder", 30), " Bank Balances      $400.00     -$40.00"},
-    {"Jan 5  " + Pad("Cash sale", 25) + " Paid To: " + Pad("", 23) + "     $25.00",
-     Pad(" 3  Transfer", 27) + " NON BANK TRANSACTION ", " Bank Balances      $400.00     -$40.00"},
-    {"Jan 6  " + Pad("Refund", 25) + " Paid To: " + Pad("Shop", 23) + "     $10.00",
-     Pad(" 4  Odd", 27) + "  1 First National", " Bank Balances      $400.00     -$40.00"},
+    {"Jan 4  " + Padded("Materials", 25) + " Paid To: " + Padded("Supplier", 23) + "     $40.00",
+     Padded(" 1  Rent", 27) + "  2 Savings Check no. 102 Not Cleared",
+     " Contractor 1  " + Padded("Bob Builder", 30), " Bank Balances      $400.00     -$40.00"},
+    {"Jan 5  " + Padded("Cash sale", 25) + " Paid To: " + Padded("", 23) + "     $25.00",
+     Padded(" 3  Transfer", 27) + " NON BANK TRANSACTION ", " Bank Balances      $400.00     -$40.00"},
+    {"Jan 6  " + Padded("Refund", 25) + " Paid To: " + Padded("Shop", 23) + "     $10.00",
+     Padded(" 4  Odd", 27) + "  1 First National", " Bank Balances      $400.00     -$40.00"},
 };
 
 // Block n (from 1) without its balance line.
@@ -187,7 +187,7 @@ TEST(TransactionScanTest, ContinuingPastTheEndStartsAgainFromRecordOne) {
       {TotalLine("     $600.00"), kPauseOptions},
       TrimmedAll(Block(1)),
       {TotalLine("     $500.00"), kPauseOptions},
-      {Pad("Rent     $100.00", 39) + "Sales    $1000.00", "Transfer       $0.00",
+      {Padded("Rent     $100.00", 39) + "Sales    $1000.00", "Transfer       $0.00",
        "Total Deposits, Withdraws, Change     $1000.00     $100.00     $900.00", "", kPauseOptions},
       TrimmedAll(Block(2)),
       {TotalLine("     $600.00"), kPauseOptions},
@@ -197,8 +197,8 @@ TEST(TransactionScanTest, ContinuingPastTheEndStartsAgainFromRecordOne) {
 
 TEST(TransactionScanTest, SubtotalsWithAnEvenClassCountEndEachRow) {
   ScanRun run("1<ret>n0AB", Book(), 4);
-  Lines expected{Pad("Rent     $140.00", 39) + "Sales     $500.00",
-                 Pad("Transfer      $25.00", 39) + "Odd      $10.00",
+  Lines expected{Padded("Rent     $140.00", 39) + "Sales     $500.00",
+                 Padded("Transfer      $25.00", 39) + "Odd      $10.00",
                  "Total Deposits, Withdraws, Change      $535.00     $140.00     $395.00", "", kPauseOptions};
   EXPECT_EQ(ScreenFrom(run.s, expected), expected);
 }
@@ -220,7 +220,7 @@ TEST(TransactionScanTest, ViewAfterTheEndOrAfterAKey) {
     ScanRun run(c.keys);
     EXPECT_EQ(run.result, -1) << c.keys;
     EXPECT_EQ(run.ledger.book.record_number, c.record) << c.keys;
-    EXPECT_EQ(run.s.Row(1), Pad(c.description, 49) + "Jan " + std::to_string(c.record + 1) +
+    EXPECT_EQ(run.s.Row(1), Padded(c.description, 49) + "Jan " + std::to_string(c.record + 1) +
                                 " Record Number " + std::to_string(c.record))
         << c.keys;
     EXPECT_EQ(run.s.Row(9), " Options :     0 -  Return to Transaction Menu  C - Make Corrections") << c.keys;
@@ -238,10 +238,10 @@ TEST(TransactionScanTest, PrintedSubtotalPage) {
   EXPECT_EQ(run.result, 0);
   EXPECT_EQ(test::Lines(run.s.Printed()),
             (Lines{
-                Pad(Pad(" 1  Rent", 24) + "     $140.00", 49) + "Expense",
-                Pad(Pad(" 2  Sales", 24) + "     $500.00", 49) + "Revenue",
-                Pad(Pad(" 3  Transfer", 24) + "      $25.00", 49) + "Not Expense or Revenue",
-                Pad(Pad(" 4  Odd", 24) + "      $10.00", 49),
+                Padded(Padded(" 1  Rent", 24) + "     $140.00", 49) + "Expense",
+                Padded(Padded(" 2  Sales", 24) + "     $500.00", 49) + "Revenue",
+                Padded(Padded(" 3  Transfer", 24) + "      $25.00", 49) + "Not Expense or Revenue",
+                Padded(Padded(" 4  Odd", 24) + "      $10.00", 49),
                 "",
                 " Total Revenue         $500.00",
                 " Total Deductions      $140.00",

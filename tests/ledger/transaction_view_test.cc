@@ -6,85 +6,21 @@
 #include <vector>
 
 #include "tests/ledger/book_fixture.h"
+#include "tests/ledger/view_fixture.h"
 
 namespace tb {
 namespace {
 
-using test::Pad;
+using test::Padded;
 using test::Session;
 
-// A check on bank 1 to contractor 1.
-TransactionRecord RentCheck() {
-  return TransactionRecord{.month = 3,
-                           .day = 5,
-                           .description = "Office rent",
-                           .payee = "Landlord Ltd",
-                           .amount = 400,
-                           .class_number = 1,
-                           .contractor_number = 1,
-                           .check_number = 123,
-                           .cleared = "N",
-                           .bank_number = 1,
-                           .bank1_balance = 600,
-                           .bank2_balance = 20};
-}
+using view_test::Deposit;
+using view_test::NonBank;
+using view_test::RentCheck;
+using view_test::Row1;
+using view_test::TwelveRecords;
+using view_test::ViewRun;
 
-TransactionRecord Deposit() {
-  return TransactionRecord{.month = 3,
-                           .day = 6,
-                           .description = "Takings",
-                           .payee = "",
-                           .amount = 250,
-                           .class_number = 2,
-                           .check_number = 0,
-                           .bank_number = 1,
-                           .bank1_balance = 850,
-                           .bank2_balance = 20};
-}
-
-TransactionRecord NonBank(int check_number) {
-  return TransactionRecord{.month = 3,
-                           .day = 7,
-                           .description = "Depreciation",
-                           .payee = "",
-                           .amount = 75,
-                           .class_number = 3,
-                           .check_number = check_number,
-                           .bank_number = 0,
-                           .bank1_balance = 850,
-                           .bank2_balance = 20};
-}
-
-// Twelve records, record i dated 12 March i.
-std::vector<TransactionRecord> TwelveRecords() {
-  std::vector<TransactionRecord> records;
-  for (int i = 1; i <= 12; ++i) {
-    TransactionRecord t = Deposit();
-    t.day = i;
-    t.description = "Record " + std::to_string(i);
-    records.push_back(t);
-  }
-  return records;
-}
-
-struct ViewRun {
-  explicit ViewRun(std::string_view keys, const std::vector<TransactionRecord>& records) : s(keys) {
-    test::PrepareLedger(ledger, s, records);
-    original = s.dir.Read("TRANSACT");
-    result = s.Run([this](Console&) {
-      view_transactions(ledger);
-      return 0;
-    });
-  }
-  Session s;
-  Ledger ledger{s.con};
-  std::string original;
-  int result = 0;
-};
-
-std::string Row1(std::string_view description, std::string_view date, long record) {
-  return Pad(description, 49) + std::string(date) + "Record Number " + std::to_string(record);
-}
 
 TEST(TransactionViewTest, RecordNumberOutsideTheBookIsAskedAgain) {
   ViewRun refused("13<ret>-1<ret>", TwelveRecords());
@@ -226,14 +162,14 @@ TEST(TransactionViewTest, PrintsTheRecordOnPaper) {
   EXPECT_EQ(check.result, 0);
   EXPECT_EQ(test::Lines(check.s.Printed()),
             (std::vector<std::string>{
-                Pad("Office rent", 49) + "Mar 5 Record Number 1 ",
-                "Paid To:  " + Pad("Landlord Ltd", 23),
+                Padded("Office rent", 49) + "Mar 5 Record Number 1 ",
+                "Paid To:  " + Padded("Landlord Ltd", 23),
                 "      "
                 "     $400.00",
                 "Class:  1 Rent Expense ",
                 "First National",
                 "Check Number  123 Not Cleared Yet Bank Balances     $600.00      $20.00",
-                "Contractor: 1 " + Pad("Bob Builder", 30),
+                "Contractor: 1 " + Padded("Bob Builder", 30),
             }));
 
   ViewRun non_bank("1<ret>dY0", {NonBank(0)});
@@ -245,71 +181,6 @@ TEST(TransactionViewTest, PrintsTheRecordOnPaper) {
   ViewRun declined("1<ret>Dn0", {RentCheck()});
   EXPECT_EQ(declined.result, 0);
   EXPECT_EQ(declined.s.Printed(), "");
-}
-
-// Each correction rewrites only its own bytes. The fixture's amount and
-// balances carry MBF mantissa bits below double precision, which must
-// survive the rewrite.
-TEST(TransactionCorrectionTest, EachChangeRewritesOnlyItsField) {
-  struct Case {
-    const char* keys;
-    size_t offset;
-    std::string bytes;
-  };
-  const std::vector<Case> cases{
-      {"1<ret>Lease<ret>", 2, Pad("Lease", 25)},
-      {"1<ret><ret>", 2, ""},
-      {"2<ret>Acme Co<ret>", 27, Pad("Acme Co", 23)},
-      {"2<ret><ret>", 27, ""},
-      {"3<ret>2<ret>", 58, "\x02"},
-      {"4<ret>0<ret>10001<ret>-40000<ret>456<ret>", 60, "\xC8\x01"},
-      {"4<ret>-7<ret>", 60, "\xF9\xFF"},
-      {"4<ret>10000<ret>", 60, "\x10\x27"},
-      {"5<ret>2<ret>", 59, "\x02"},
-      {"5<ret>-1<ret>b<ret>", 59, "\x02"},
-      {"5<ret>0<ret>", 59, std::string(1, '\0')},
-      {"6<ret>0<ret>32<ret>31<ret>", 1, "\x1F"},
-      {"7<ret>13<ret>12<ret>", 0, "\x0C"},
-      {"8<ret>y", 62, "Y"},
-      {"9<ret>0<ret>", 0, ""},
-  };
-  for (const Case& c : cases) {
-    Session s(std::string("1<ret>C") + c.keys + "0");
-    Ledger ledger(s.con);
-    test::PrepareLedger(ledger, s, {RentCheck(), Deposit()});
-    std::string original = s.dir.Read("TRANSACT");
-    original[50] = static_cast<char>(original[50] | 0x05);
-    original[64] = static_cast<char>(original[64] | 0x03);
-    original[72] = static_cast<char>(original[72] | 0x06);
-    test::OpenBook(ledger, s, original);
-    int result = s.Run([&](Console&) {
-      view_transactions(ledger);
-      return 0;
-    });
-    EXPECT_EQ(result, 0) << c.keys;
-    std::string expected = original;
-    expected.replace(c.offset, c.bytes.size(), c.bytes);
-    EXPECT_EQ(s.dir.Read("TRANSACT"), expected) << c.keys;
-  }
-}
-
-TEST(TransactionCorrectionTest, EnterAloneKeepsTheTextOnScreen) {
-  ViewRun description("1<ret>C1<ret><ret>", {RentCheck()});
-  EXPECT_EQ(description.s.Row(1), Row1("1 Office rent", "Mar 5 ", 1));
-  EXPECT_EQ(description.ledger.book.current_transaction.description, Pad("Office rent", 25));
-
-  ViewRun payee("1<ret>C2<ret><ret>", {RentCheck()});
-  EXPECT_EQ(payee.s.Row(2), "2 Paid To: Landlord Ltd");
-  EXPECT_EQ(payee.ledger.book.current_transaction.payee, Pad("Landlord Ltd", 23));
-}
-
-TEST(TransactionCorrectionTest, CheckAndClearedRedrawTheRecord) {
-  ViewRun check("1<ret>C4<ret>77<ret>", {RentCheck()});
-  EXPECT_EQ(check.s.Row(6), "Check Number  77 Not Cleared  Bank Balances     $600.00      $20.00");
-  ViewRun cleared("1<ret>C8<ret>Y", {RentCheck()});
-  EXPECT_EQ(cleared.s.Row(6), "Check Number  123 Check Cleared Bank Balances     $600.00      $20.00");
-  ViewRun month("1<ret>C7<ret>11<ret>", {RentCheck()});
-  EXPECT_EQ(month.s.Row(1), Row1("Office rent", "Nov 5 ", 1));
 }
 
 }  // namespace

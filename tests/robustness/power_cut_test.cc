@@ -192,10 +192,11 @@ struct NewCarLogRun {
 
 NewCarLogRun RunNewCarLog(long cut_after) {
   test::FixedDate date;
+  // Before the run: the program's printer closes through it at the end.
+  test::FaultFileSystem files;
   test::ProgramRun run(test::Program::kLedger);
   test::WriteGoodFiles(run.dir);
   std::filesystem::remove(run.dir.File("CARLOG"));
-  test::FaultFileSystem files;
   run.con.files.system = &files;
   NewCarLogRun result;
   run.terminal.on_wait = [&](long, const Screen& screen) {

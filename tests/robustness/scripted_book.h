@@ -150,8 +150,9 @@ struct BookRun {
     run.terminal.Type(kBookScript);
   }
   FixedDate date;
-  ProgramRun run{Program::kLedger};
+  // Before the run: the program's printer closes through it at the end.
   FaultFileSystem files;
+  ProgramRun run{Program::kLedger};
   StepWatcher steps;
   std::function<void(const Screen&)> on_wait;
 };

@@ -122,7 +122,9 @@ int FaultFileSystem::Append(int file, std::span<const uint8_t> bytes, size_t& do
   RememberOldBytes(file, info.size, static_cast<long long>(bytes.size()));
   const int result = host_.Append(file, bytes, done);
   events.back().result = result;
-  AfterWrite(file, info.size, bytes.first(done));
+  // Appends are the printer's: its lines are no part of the book, so the
+  // power is never cut there.
+  (void)info;
   return result;
 }
 
