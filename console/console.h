@@ -41,12 +41,6 @@ struct Console {
   // The program's source files by number, for its error reports.
   SourceFileTable source_files;
 
-  // Result variables of the readers and field editors.
-  double entered_value = 0;
-  std::string entered_text;
-  // Whether anything was typed into the last InputField (entered_value is 0
-  // both for an untouched field and for a typed 0).
-  bool field_typed = false;
 
   // A paste fills only the field it lands in: it never answers a menu, a
   // question or a pause, and its line ends never finish the field.

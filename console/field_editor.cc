@@ -175,7 +175,9 @@ void DrawBrackets(Screen& screen, int width) {
 
 }  // namespace
 
-double InputField(Console& con, int width) {
+double InputField(Console& con, int width) { return InputNumber(con, width).value; }
+
+TypedNumber InputNumber(Console& con, int width) {
   width = std::clamp(width, 1, 20);
   const NumberFieldForm& form = con.number_fields;
   int limit = form.cells > 0 ? form.cells : width;
@@ -192,12 +194,10 @@ double InputField(Console& con, int width) {
   }
 
   screen.HideCursor();
-  con.field_typed = field.last_cell() > 0;
-  if (!con.field_typed) {
+  if (field.last_cell() == 0) {
     screen.PrintText("0");
     screen.EndLine();
-    con.entered_value = 0;
-    return con.entered_value;
+    return TypedNumber{0, false};
   }
   // A cell emptied by Delete still stands in its place, as a blank, so that
   // only a minus really in the first cell negates.
@@ -207,15 +207,13 @@ double InputField(Console& con, int width) {
     typed += c == kEmpty ? ' ' : static_cast<char>(c);
   }
   screen.EndLine();
-  con.entered_value = ParseEnteredValue(typed);
-  return con.entered_value;
+  return TypedNumber{ParseEnteredValue(typed), true};
 }
 
-const std::string& TextField(Console& con, int length, std::optional<std::string_view> initial_text) {
+std::string TextField(Console& con, int length, std::optional<std::string_view> initial_text) {
   length = std::clamp(length, 1, kMaxTextLength);
   Screen& screen = con.screen;
   screen.ShowCursor();
-  con.entered_text.clear();
   DrawBrackets(screen, length);
   FieldEditor field(screen, FieldEditor::Kind::kText, length, 1, kEmpty);
   if (initial_text) {
@@ -234,9 +232,9 @@ const std::string& TextField(Console& con, int length, std::optional<std::string
   }
 
   screen.HideCursor();
-  con.entered_text = field.Joined(length);
+  std::string text = field.Joined(length);
   screen.EndLine();
-  return con.entered_text;
+  return text;
 }
 
 }  // namespace tb

@@ -23,19 +23,17 @@ int MenuKey(Console& con, MenuWait wait) {
   if (wait == MenuWait::kEndsPrintout) con.printer.EndPrintout();
   con.screen.ShowCursor();
   con.DiscardTypedAhead();
+  int choice = 0;
   for (;;) {
     Key key = con.WaitKey();
     int c = key.code;
-    if (c == '0' || c == kEnter) {
-      con.entered_value = 0;
-      break;
-    }
+    if (c == '0' || c == kEnter) break;
     if (c < 65 || c > 122 || (c >= 91 && c <= 96)) continue;
-    con.entered_value = c <= 90 ? c - 64 : c - 96;
+    choice = c <= 90 ? c - 64 : c - 96;
     break;
   }
   con.screen.HideCursor();
-  return static_cast<int>(con.entered_value);
+  return choice;
 }
 
 int MenuKeyInRange(Console& con, int first, int last, MenuWait wait) {

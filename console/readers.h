@@ -16,7 +16,7 @@ bool YesNoKey(Console& con);
 // complete); the menu of a pause inside a printout does not.
 enum class MenuWait { kEndsPrintout, kPauseInPrintout };
 // Discards keys typed ahead, then reads "0" or Enter as 0 and a letter as
-// 1-26 into entered_value; other keys are ignored. Returns entered_value.
+// 1-26; other keys are ignored.
 int MenuKey(Console& con, MenuWait wait = MenuWait::kEndsPrintout);
 // MenuKey until the value is within first..last.
 int MenuKeyInRange(Console& con, int first, int last, MenuWait wait = MenuWait::kEndsPrintout);

@@ -61,12 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((choice & 0x40) != 0) {
         const int length = 1 + (choice + round) % 78;
         const std::string initial((choice & 0x20) != 0 ? static_cast<size_t>(length) : 0, 'x');
-        const std::string& text = (choice & 0x20) != 0 ? tb::TextField(con, length, initial) : tb::TextField(con, length);
+        const std::string text = (choice & 0x20) != 0 ? tb::TextField(con, length, initial) : tb::TextField(con, length);
         TB_FUZZ_CHECK(text.size() <= static_cast<size_t>(length));
       } else {
         const int width = kWidths[(choice + round) % 4];
-        const double value = tb::InputField(con, width);
-        TB_FUZZ_CHECK(value == con.entered_value);
+        const tb::TypedNumber typed = tb::InputNumber(con, width);
+        const double value = typed.value;
+        TB_FUZZ_CHECK(typed.typed || value == 0);
         TB_FUZZ_CHECK(std::isfinite(value));
         TB_FUZZ_CHECK(!(value == 0 && std::signbit(value)));
       }

@@ -147,8 +147,8 @@ void change_entry(Ledger& ledger, CarLogState& log) {
   ShowLine(con, " Enter Destination, Persons Seen, Business Discussed, Day or Date");
   log.trip_text = TextField(con, kTextLength, log.trip_text);
   ShowLine(con, " Enter Mileage");
-  double miles = InputField(con, 10);
-  if (con.field_typed) log.mileage = static_cast<float>(miles);
+  const TypedNumber miles = InputNumber(con, 10);
+  if (miles.typed) log.mileage = static_cast<float>(miles.value);
   write_car_log_entry(ledger, log, LogWrite::kRewrite);
 }
 

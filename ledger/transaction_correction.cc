@@ -61,9 +61,9 @@ void redraw_date(Ledger& ledger) {
 
 // Correction 1 or 2: Enter alone keeps the stored text; the item step
 // would otherwise have put a blank or an empty text in its place.
-void keep_text_on_enter(Console& con, std::string& field, const std::string& stored, int row,
-                        const char* label, int tab) {
-  if (!con.entered_text.empty()) return;
+void keep_text_on_enter(Console& con, const std::string& typed, std::string& field, const std::string& stored,
+                        int row, const char* label, int tab) {
+  if (!typed.empty()) return;
   field = stored;
   con.screen.MoveCursor(row, 1);
   Out(con.screen).Text(label).Text(field).Tab(tab);
@@ -84,15 +84,15 @@ void correct_transaction(Ledger& ledger) {
   switch (choice) {
     case 1: {
       std::string stored = t.description;
-      ask_description(ledger);
-      keep_text_on_enter(con, t.description, stored, 1, "1 ", 30);
+      const std::string typed = ask_description(ledger);
+      keep_text_on_enter(con, typed, t.description, stored, 1, "1 ", 30);
       corrected = &transaction_layout::description;
       break;
     }
     case 2: {
       std::string stored = t.payee;
-      ask_payee(ledger);
-      keep_text_on_enter(con, t.payee, stored, 2, "2 Paid To: ", 35);
+      const std::string typed = ask_payee(ledger);
+      keep_text_on_enter(con, typed, t.payee, stored, 2, "2 Paid To: ", 35);
       corrected = &transaction_layout::payee;
       break;
     }

@@ -204,26 +204,28 @@ void enter_transactions(Ledger& ledger) {
   }
 }
 
-void ask_description(Ledger& ledger, std::optional<std::string_view> initial_text) {
+std::string ask_description(Ledger& ledger, std::optional<std::string_view> initial_text) {
   Console& con = ledger.con;
   ClearPromptRows(con);
   Out(con.screen)
       .Text(" Enter Description.  Just Press Return To Exit.    Record#")
       .Plain(ledger.book.record_number)
       .End();
-  std::string text = TextField(con, 25, initial_text);
-  if (text.empty()) text = " ";
+  const std::string typed = TextField(con, 25, initial_text);
+  const std::string text = typed.empty() ? " " : typed;
   current(ledger).description = text;
   con.screen.MoveCursor(1, 1);
   Out(con.screen).Text("1 ").Text(text).Tab(30).End();
+  return typed;
 }
 
-void ask_payee(Ledger& ledger, std::optional<std::string_view> initial_text) {
+std::string ask_payee(Ledger& ledger, std::optional<std::string_view> initial_text) {
   Console& con = ledger.con;
   prompt(ledger, "Enter the Name of the Person or Company Paid.");
   current(ledger).payee = TextField(con, 23, initial_text);
   con.screen.MoveCursor(2, 1);
   Out(con.screen).Text("2 Paid To: ").Text(current(ledger).payee).Tab(35).End();
+  return current(ledger).payee;
 }
 
 void ask_amount(Ledger& ledger) {

@@ -13,10 +13,10 @@ namespace tb {
 void enter_transactions(Ledger& ledger);
 
 // The item steps; each clears the prompt rows, asks, stores the answer in
-// current_transaction and shows it on its row. After a text item,
-// con.entered_text holds the text as typed (empty for Enter alone).
-void ask_description(Ledger& ledger, std::optional<std::string_view> initial_text = std::nullopt);
-void ask_payee(Ledger& ledger, std::optional<std::string_view> initial_text = std::nullopt);
+// current_transaction and shows it on its row. A text item returns the text
+// as typed (empty for Enter alone).
+std::string ask_description(Ledger& ledger, std::optional<std::string_view> initial_text = std::nullopt);
+std::string ask_payee(Ledger& ledger, std::optional<std::string_view> initial_text = std::nullopt);
 void ask_amount(Ledger& ledger);
 void ask_class(Ledger& ledger);
 void ask_bank(Ledger& ledger);

@@ -103,14 +103,12 @@ TEST(InputFieldTest, EditingSequences) {
                         std::to_string(c.width) + " " + c.keys;
     Session s(std::string(c.keys) + "<ret>");
     s.con.number_fields = c.form;
-    s.con.entered_value = -99;
     s.con.screen.MoveCursor(3, 1);
     s.con.screen.PrintText("Q ");
-    double returned = InputField(s.con, c.width);
+    const TypedNumber returned = InputNumber(s.con, c.width);
     EXPECT_EQ(s.Row(3), c.row) << label;
-    EXPECT_EQ(s.con.entered_value, c.value) << label;
-    EXPECT_EQ(returned, c.value) << label;
-    EXPECT_EQ(s.con.field_typed, c.typed) << label;
+    EXPECT_EQ(returned.value, c.value) << label;
+    EXPECT_EQ(returned.typed, c.typed) << label;
     EXPECT_EQ(s.terminal.Remaining(), 0u) << label;
     EXPECT_EQ(s.con.screen.Row(), 4) << label;
     EXPECT_EQ(s.con.screen.Column(), 1) << label;
@@ -151,8 +149,7 @@ TEST(InputFieldTest, CursorShownOnTheEditCellWhileEditing) {
 
 TEST(InputFieldTest, KeysTypedAheadAreDiscarded) {
   Session s("{9}5<ret>");
-  InputField(s.con, 8);
-  EXPECT_EQ(s.con.entered_value, 5);
+  EXPECT_EQ(InputField(s.con, 8), 5);
   EXPECT_EQ(s.Row(1), ">5_______<");
 }
 
@@ -162,8 +159,7 @@ TEST(InputFieldTest, FieldThatWrapsOrScrolls) {
   {
     Session s("123<left><ins><ret>");
     s.con.screen.MoveCursor(5, 75);
-    InputField(s.con, 10);
-    EXPECT_EQ(s.con.entered_value, 123);
+    EXPECT_EQ(InputField(s.con, 10), 123);
     EXPECT_EQ(s.con.screen.RowText(5).substr(74), ">12 3_");
     EXPECT_EQ(s.Row(6), "_____<");
     EXPECT_EQ(s.con.screen.Row(), 6);
@@ -172,8 +168,7 @@ TEST(InputFieldTest, FieldThatWrapsOrScrolls) {
     Session s("5<ret>");
     s.con.screen.MoveCursor(25, 1);
     s.con.screen.PrintText(std::string(69, 'x'));
-    InputField(s.con, 20);
-    EXPECT_EQ(s.con.entered_value, 5);
+    EXPECT_EQ(InputField(s.con, 20), 5);
     EXPECT_EQ(s.con.screen.RowText(24).substr(69), ">5_________");
     EXPECT_EQ(s.Row(25), "__________<");  // the wrapped part; Enter moved onto it
     EXPECT_EQ(s.con.screen.Row(), 25);
@@ -237,14 +232,12 @@ TEST(TextFieldTest, EditingSequences) {
   for (const auto& c : cases) {
     std::string label = std::to_string(c.length) + " " + (c.initial ? *c.initial : "(none)") + " " + c.keys;
     Session s(std::string(c.keys) + "<ret>");
-    s.con.entered_text = "old";
     s.con.screen.MoveCursor(2, 1);
     std::optional<std::string_view> initial;
     if (c.initial) initial = *c.initial;
-    const std::string& returned = TextField(s.con, c.length, initial);
+    const std::string returned = TextField(s.con, c.length, initial);
     EXPECT_EQ(s.Row(2), c.row) << label;
-    EXPECT_EQ(s.con.entered_text, c.text) << label;
-    EXPECT_EQ(&returned, &s.con.entered_text) << label;
+    EXPECT_EQ(returned, c.text) << label;
     EXPECT_EQ(s.terminal.Remaining(), 0u) << label;
     EXPECT_EQ(s.con.screen.Row(), 3) << label;
     EXPECT_EQ(s.con.screen.Column(), 1) << label;
@@ -278,15 +271,13 @@ TEST(TextFieldTest, CursorOnTheEditCellWhileEditing) {
 // Keys typed before the field opens are kept, unlike the numeric field's.
 TEST(TextFieldTest, KeysTypedAheadCount) {
   Session s("{x}y<ret>");
-  TextField(s.con, 4);
-  EXPECT_EQ(s.con.entered_text, "xy");
+  EXPECT_EQ(TextField(s.con, 4), "xy");
 }
 
 // A stored cursor-left code shows as its glyph; the cursor is not moved by it.
 TEST(TextFieldTest, StoredControlCodeShowsAsAGlyph) {
   Session s("a<29>b<ret>");
-  TextField(s.con, 4);
-  EXPECT_EQ(s.con.entered_text, "a\x1d" "b");
+  EXPECT_EQ(TextField(s.con, 4), "a\x1d" "b");
   EXPECT_EQ(s.con.screen.At(1, 2), 'a');
   EXPECT_EQ(s.con.screen.At(1, 3), 29);
   EXPECT_EQ(s.con.screen.At(1, 4), 'b');
@@ -298,9 +289,8 @@ TEST(InputFieldTest, CalledAgainDrawsAFreshFieldOnTheNextRow) {
   Session s("45<ret>7<ret>");
   s.con.screen.MoveCursor(9, 1);
   InputField(s.con, 2);
-  InputField(s.con, 2);
+  EXPECT_EQ(InputField(s.con, 2), 7);
   EXPECT_EQ(s.Rows(9, 10), ">45<\n>7_<");
-  EXPECT_EQ(s.con.entered_value, 7);
 }
 
 }  // namespace

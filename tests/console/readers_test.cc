@@ -25,7 +25,6 @@ TEST(MenuKeyTest, AcceptsZeroEnterAndLettersIgnoresTheRest) {
   for (const auto& c : cases) {
     Session s(c.keys);
     EXPECT_EQ(MenuKey(s.con), c.value) << c.keys;
-    EXPECT_EQ(s.con.entered_value, c.value) << c.keys;
     EXPECT_EQ(s.terminal.Remaining(), c.left) << c.keys;
     EXPECT_FALSE(s.con.screen.CursorVisible());
   }

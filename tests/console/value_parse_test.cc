@@ -41,10 +41,10 @@ TEST(ParseEnteredValueTest, TypedIntoAnAmountField) {
   };
   for (const auto& c : cases) {
     Session s(std::string(c.keys) + "<ret>");
-    InputField(s.con, 20);
-    EXPECT_EQ(s.con.entered_value, c.value) << c.keys;
-    EXPECT_EQ(std::signbit(s.con.entered_value), c.value < 0) << c.keys;
-    EXPECT_TRUE(s.con.field_typed) << c.keys;
+    const TypedNumber typed = InputNumber(s.con, 20);
+    EXPECT_EQ(typed.value, c.value) << c.keys;
+    EXPECT_EQ(std::signbit(typed.value), c.value < 0) << c.keys;
+    EXPECT_TRUE(typed.typed) << c.keys;
   }
 }
 
