@@ -1,11 +1,9 @@
 #include "console/record_file.h"
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +17,7 @@
 #include "console/failure.h"
 #include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/without_permission_override.h"
 
 namespace tb {
 namespace {
@@ -40,29 +39,7 @@ struct Files {
   RecordFile Open(std::string_view name, int length = 80) { return RecordFile::Open(settings, name, length); }
 };
 
-// Permission bits mean nothing to a process that may override them (tests
-// run as root in some containers): drop those capabilities while in scope.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    if (::geteuid() != 0) return;
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
-    reduced[0].effective &= ~mask;
-    changed_ = ::syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~WithoutPermissionOverride() {
-    if (changed_) ::syscall(SYS_capset, &header_, saved_);
-  }
-  // False when the checks would be overridden anyway.
-  bool Effective() const { return ::geteuid() != 0 || changed_; }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool changed_ = false;
-};
+using test::WithoutPermissionOverride;
 
 TEST(RecordFileTest, MissingFileIsCreatedEmpty) {
   Files f;

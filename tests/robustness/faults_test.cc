@@ -20,6 +20,7 @@
 #include "tests/robustness/corrupt_fixtures.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"
+#include "tests/support/without_permission_override.h"
 
 namespace tb {
 namespace {
@@ -321,34 +322,34 @@ TEST_F(FaultTest, PrinterPipeClosedMidPrintoutIsDeviceFault) {
   ExpectReportedAndRestarted(run, kDeviceFault);
 }
 
-// Write-protection by permissions; the superuser writes through them, so
-// there the system-call faults of fiu_faults_test.cc stand in.
+// Write-protection by permissions, which the superuser passes through
+// unless it drops the capabilities that override them. A write-protected
+// book opens for reading: the report comes at the first write.
 TEST_F(FaultTest, ReadOnlyBookIsDiskWriteProtected) {
+  test::WithoutPermissionOverride guard;
+  if (!guard.Effective()) GTEST_SKIP() << "permissions do not bind this user";
   ProgramRun run(Program::kLedger);
   test::WriteGoodFiles(run.dir);
   ::chmod(run.dir.File("TRANSACT").c_str(), 0444);
-  if (::access(run.dir.File("TRANSACT").c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
   const std::string book = run.dir.Read("TRANSACT");
-  run.terminal.Type(std::string(kStart) + "AA" + "x");
+  run.terminal.Type(std::string(kStart) + "AAA" + kEntryRent + "x");
   run.Run();
   ExpectReportedAndRestarted(run, kDiskWriteProtected);
   EXPECT_EQ(run.dir.Read("TRANSACT"), book);
 }
 
 TEST_F(FaultTest, ReadOnlyDirectoryIsDiskWriteProtectedForANewFile) {
+  test::WithoutPermissionOverride guard;
+  if (!guard.Effective()) GTEST_SKIP() << "permissions do not bind this user";
   ProgramRun run(Program::kLedger);
   test::WriteGoodFiles(run.dir);
   std::filesystem::remove(run.dir.File("CARLOG"));
   ::chmod(run.dir.path().c_str(), 0555);
-  const bool binding = ::access(run.dir.path().c_str(), W_OK) != 0;
-  if (!binding) {
-    ::chmod(run.dir.path().c_str(), 0755);
-    GTEST_SKIP() << "permissions do not bind this user";
-  }
-  run.terminal.Type(std::string(kStart) + "C" + "x");
+  run.terminal.Type(std::string(kStart) + "CA" + "Lumber yard, Bob<ret>12<ret>" + "x");
   run.Run();
   ::chmod(run.dir.path().c_str(), 0755);
   ExpectReportedAndRestarted(run, kDiskWriteProtected);
+  EXPECT_FALSE(run.dir.Exists("CARLOG"));
 }
 
 TEST_F(FaultTest, CompanyFileGoneAfterStartUpIsFileNotFoundAtThe1099Forms) {

@@ -7,6 +7,11 @@
 #   tb_row 12                            # one row of the screen
 #   tb_wait_exit; tb_exit_status         # the program's exit status
 #
+# Several programs at once, each in its own session of the same server:
+#   tb_start_desk one "$dir" "$TB_BIN/ledger"; tb_start_desk two ...
+#   tb_desk one                          # the helpers now drive desk one
+#   tb_type_desks one "Rent" two "Fuel"  # text and Enter at both, together
+#
 # Every test has its own tmux server and temporary folder, removed at exit.
 # A failure prints the message and the screen, and exits 1.
 
@@ -15,6 +20,9 @@ TB_BUILD=${TALLYBOOK_BUILD:-$TB_SOURCE/build}
 TB_BIN=$TB_BUILD/bin
 # Seconds to wait for a screen; generous for the sanitizer build.
 TB_TIMEOUT=${TB_TIMEOUT:-15}
+# The session the helpers drive: tb for tb_start, a desk's name after
+# tb_desk.
+TB_SESSION=tb
 
 tb_setup() {
   TB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tbterm.XXXXXX")
@@ -32,11 +40,16 @@ tb_tmux() { tmux -L "$TB_SOCKET" "$@"; }
 
 tb_fail() {
   echo "FAILED: $*" >&2
-  if tb_tmux has-session -t tb 2>/dev/null; then
-    echo "--- screen ---" >&2
+  local driven=$TB_SESSION name
+  # The screen the test drives, then any other desk's.
+  for name in "$driven" $(tb_desks | grep -vx -- "$driven"); do
+    tb_tmux has-session -t "$name" 2>/dev/null || continue
+    TB_SESSION=$name
+    echo "--- screen ($name) ---" >&2
     tb_screen | cat -A | sed 's/\$$//' >&2
     echo "--------------" >&2
-  fi
+  done
+  TB_SESSION=$driven
   exit 1
 }
 
@@ -63,11 +76,52 @@ tb_ledger_folder() {
 # VAR=value words for its environment; TB_PRINTER the printer setting (it
 # may hold blanks), printer.txt in DIR when unset.
 tb_start() {
+  tb_tmux kill-server 2>/dev/null
+  TB_SESSION=tb
+  tb_new_session "$@"
+}
+
+# Starts a command in folder DIR as desk NAME, a session of its own beside
+# the others, and drives it from now on (as tb_start does).
+tb_start_desk() {
+  TB_SESSION=$1
+  shift
+  tb_tmux kill-session -t "$TB_SESSION" 2>/dev/null
+  mkdir -p "$(tb_run_dir)"
+  tb_new_session "$@"
+}
+
+# The helpers drive desk NAME from now on.
+tb_desk() { TB_SESSION=$1; }
+
+# The desks started so far.
+tb_desks() { tb_tmux list-sessions -F '#{session_name}' 2>/dev/null | grep -vx tb; }
+
+# Types a text and Enter at each desk named, in one tmux command:
+#   tb_type_desks one "Rent" two "Fuel"
+tb_type_desks() {
+  local args=()
+  while (($# >= 2)); do
+    ((${#args[@]} == 0)) || args+=(';')
+    [ -z "$2" ] || args+=(send-keys -t "$1" -l -- "$2" ';')
+    args+=(send-keys -t "$1" Enter)
+    shift 2
+  done
+  tb_tmux "${args[@]}"
+}
+
+# Where the session's status files are kept.
+tb_run_dir() {
+  if [ "$TB_SESSION" = tb ]; then echo "$TB_TMP"; else echo "$TB_TMP/session-$TB_SESSION"; fi
+}
+
+tb_new_session() {
   local dir=$1
   shift
-  tb_tmux kill-server 2>/dev/null
-  rm -f "$TB_TMP"/rc "$TB_TMP"/stty.before "$TB_TMP"/stty.after
-  local wrapper=$TB_TMP/wrapper.sh
+  local run
+  run=$(tb_run_dir)
+  rm -f "$run"/rc "$run"/stty.before "$run"/stty.after
+  local wrapper=$run/wrapper.sh
   {
     echo "trap ':' INT"  # the wrapper outlives a Ctrl-C; the program does not inherit this
     printf 'cd %q || exit 1\n' "$dir"
@@ -75,35 +129,35 @@ tb_start() {
     printf 'export TALLYBOOK_DATE=%q\n' "${TB_DATE:-01-15-2024}"
     local assignment
     for assignment in ${TB_ENV:-}; do printf 'export %q\n' "$assignment"; done
-    printf 'stty -a >%q\n' "$TB_TMP/stty.before"
+    printf 'stty -a >%q\n' "$run/stty.before"
     printf '%q ' "$@"
     echo
     echo 'status=$?'
-    printf 'stty -a >%q\n' "$TB_TMP/stty.after"
-    printf 'echo "$status" >%q.new && mv %q.new %q\n' "$TB_TMP/rc" "$TB_TMP/rc" "$TB_TMP/rc"
+    printf 'stty -a >%q\n' "$run/stty.after"
+    printf 'echo "$status" >%q.new && mv %q.new %q\n' "$run/rc" "$run/rc" "$run/rc"
     echo 'exec sleep 100000'
   } >"$wrapper"
   # A server still ending from the kill above can turn the first try away.
   local tries=5
-  until tb_tmux -f /dev/null new-session -d -s tb -x "${TB_COLUMNS:-80}" -y "${TB_ROWS:-25}" "bash $(printf %q "$wrapper")" 2>/dev/null ||
-    tb_tmux has-session -t tb 2>/dev/null; do
+  until tb_tmux -f /dev/null new-session -d -s "$TB_SESSION" -x "${TB_COLUMNS:-80}" -y "${TB_ROWS:-25}" \
+    "bash $(printf %q "$wrapper")" 2>/dev/null || tb_tmux has-session -t "$TB_SESSION" 2>/dev/null; do
     ((--tries > 0)) || tb_fail "cannot start tmux"
     sleep 0.2
   done
 }
 
 # Gives the terminal a new size, as a user dragging the window does.
-tb_resize() { tb_tmux resize-window -t tb -x "$1" -y "$2"; }
+tb_resize() { tb_tmux resize-window -t "$TB_SESSION" -x "$1" -y "$2"; }
 
 # The whole screen, one line per row, trailing blanks cut.
-tb_screen() { tb_tmux capture-pane -p -t tb; }
+tb_screen() { tb_tmux capture-pane -p -t "$TB_SESSION"; }
 
 # Row N of the screen (1-25).
 tb_row() { tb_screen | sed -n "${1}p"; }
 
 # The cursor: "shown ROW COLUMN" or "hidden ROW COLUMN", counted from 1.
 tb_cursor() {
-  tb_tmux display -p -t tb '#{cursor_flag} #{cursor_y} #{cursor_x}' |
+  tb_tmux display -p -t "$TB_SESSION" '#{cursor_flag} #{cursor_y} #{cursor_x}' |
     awk '{ printf "%s %d %d\n", ($1 == 1 ? "shown" : "hidden"), $2 + 1, $3 + 1 }'
 }
 
@@ -119,7 +173,7 @@ tb_expect_cursor() {
 
 # Presses keys: tmux key names (Enter, Escape, Left, C-s...) or, after -l,
 # literal text.
-tb_keys() { tb_tmux send-keys -t tb "$@"; }
+tb_keys() { tb_tmux send-keys -t "$TB_SESSION" "$@"; }
 
 # Waits until TEXT is on the screen; false after TIMEOUT seconds.
 tb_wait_for() {
@@ -177,8 +231,8 @@ tb_ledger_to_menu() {
 # The pid of the program the wrapper runs, empty once it has ended.
 tb_program_pid() {
   local wrapper
-  wrapper=$(tb_tmux display -p -t tb '#{pane_pid}')
-  [ -f "$TB_TMP/rc" ] && return 0
+  wrapper=$(tb_tmux display -p -t "$TB_SESSION" '#{pane_pid}')
+  [ -f "$(tb_run_dir)/rc" ] && return 0
   ps -o pid= --ppid "$wrapper" | tr -d ' ' | head -n 1
 }
 
@@ -186,18 +240,20 @@ tb_program_pid() {
 tb_wait_exit() {
   local tries=$((${1:-$TB_TIMEOUT} * 10))
   while ((tries-- > 0)); do
-    [ -f "$TB_TMP/rc" ] && return 0
+    [ -f "$(tb_run_dir)/rc" ] && return 0
     sleep 0.1
   done
   tb_fail "the program did not end"
 }
 
-tb_exit_status() { cat "$TB_TMP/rc"; }
+tb_exit_status() { cat "$(tb_run_dir)/rc"; }
 
 # Fails unless the terminal settings after the program are those before it.
 tb_expect_settings_restored() {
-  [ -s "$TB_TMP/stty.before" ] && [ -s "$TB_TMP/stty.after" ] || tb_fail "terminal settings were not recorded"
-  if ! diff "$TB_TMP/stty.before" "$TB_TMP/stty.after" >&2; then
+  local run
+  run=$(tb_run_dir)
+  [ -s "$run/stty.before" ] && [ -s "$run/stty.after" ] || tb_fail "terminal settings were not recorded"
+  if ! diff "$run/stty.before" "$run/stty.after" >&2; then
     tb_fail "terminal settings not restored"
   fi
 }
