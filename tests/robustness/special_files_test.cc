@@ -159,7 +159,9 @@ TEST(SpecialFilesTest, WriteProtectedBookIsReadAndOnlyAChangeIsRefused) {
       EXPECT_EQ(run.terminal.reports[0].message_row.substr(0, ErrorMessage(kDiskWriteProtected).size()),
                 ErrorMessage(kDiskWriteProtected));
       for (const auto& [name, bytes] : before) EXPECT_EQ(run.dir.Read(name), bytes) << name;
-      if (folder_too) EXPECT_FALSE(run.dir.Exists("printer.txt"));
+      if (folder_too) {
+        EXPECT_FALSE(run.dir.Exists("printer.txt"));
+      }
     }
   }
 }

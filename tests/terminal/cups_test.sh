@@ -157,7 +157,11 @@ expect_check_job() {
 
 data=$TB_TMP/data
 tb_ledger_folder "$data"
-python3 "$TB_SOURCE/tests/terminal/records.py" transact "$data/TRANSACT" 30 || tb_fail "cannot write TRANSACT"
+# Thirty deposits of $1.00 to bank 1, for a scan long enough to pause.
+{
+  echo "month,day,description,payee,amount,class_number,contractor_number,check_number,cleared,bank_number,bank1_balance,bank2_balance"
+  for n in $(seq 1 30); do echo "1,1,Deposit $n,Depositor,1.00,1,0,0,N,1,$n.00,0.00"; done
+} | tb_write_records "$data/TRANSACT"
 TB_PRINTER="|lp -d Office" TB_ENV="CUPS_SERVER=$socket" tb_start "$data" "$TB_BIN/ledger"
 tb_ledger_to_menu
 tb_at "D - Contractor End of Year Summary" a
