@@ -1,26 +1,20 @@
 #include "books/book_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/contract_layout.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/record_file.h"
-#include "console/sequential_reader.h"
 
 namespace tb::books {
 namespace {
-
-constexpr size_t kBlockBytes = 64 * 1024;
 
 std::string EnvOr(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
@@ -60,70 +54,15 @@ std::string DataFilePath(const Settings& settings, std::string_view name, Source
   return HostPath(settings, name, where);
 }
 
-RecordReader::RecordReader(int fd, long long size, int record_length)
-    : fd_(fd), size_(size), record_length_(record_length), record_(record_length) {}
+BookFile::BookFile(const Settings& settings, const std::string& path, int record_length, SourceLocation where)
+    : file_(RecordFile::OpenReadOnly(settings, path, record_length, where)),
+      lock_(file_, LockKind::kShared, where),
+      records_(file_.RecordCount(where)),
+      trailing_(file_.TrailingBytes(where)) {}
 
-RecordReader::RecordReader(RecordReader&& other) noexcept
-    : fd_(other.fd_),
-      size_(other.size_),
-      record_length_(other.record_length_),
-      record_(std::move(other.record_)),
-      block_(std::move(other.block_)),
-      block_start_(other.block_start_) {
-  other.fd_ = -1;
-}
-
-RecordReader::~RecordReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-RecordReader RecordReader::Open(const std::string& path, int record_length, SourceLocation where) {
-  if (record_length < 1) Fail(kIllegalFunctionCall, where);
-  int fd;
-  do {
-    // Without waiting, so that a pipe with no writer cannot hang the tool.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fail(CodeForErrno(errno, /*writing=*/false), where);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    Fail(kPathFileAccessError, where);
-  }
-  return RecordReader(fd, static_cast<long long>(info.st_size), record_length);
-}
-
-const Record& RecordReader::Read(long n, SourceLocation where) {
-  if (n < 1 || n > LLONG_MAX / record_length_) Fail(kBadRecordNumber, where);
-  const long long offset = static_cast<long long>(n - 1) * record_length_;
-  auto out = record_.Bytes();
-  std::fill(out.begin(), out.end(), 0);
-  if (offset >= size_) return record_;
-  const auto block_size = static_cast<long long>(block_.size());
-  if (block_start_ < 0 || offset < block_start_ || offset + record_length_ > block_start_ + block_size) {
-    const size_t want = std::max<size_t>(kBlockBytes, static_cast<size_t>(record_length_));
-    block_.resize(want);
-    block_start_ = -1;
-    size_t got = 0;
-    while (got < want) {
-      const ssize_t part = ::pread(fd_, block_.data() + got, want - got,
-                                   static_cast<off_t>(offset) + static_cast<off_t>(got));
-      if (part < 0 && errno == EINTR) continue;
-      if (part < 0) {
-        const int error = errno;
-        block_.clear();
-        Fail(CodeForErrno(error, /*writing=*/false), where);
-      }
-      if (part == 0) break;
-      got += static_cast<size_t>(part);
-    }
-    block_.resize(got);
-    block_start_ = offset;
-  }
-  const long long available = static_cast<long long>(block_.size()) - (offset - block_start_);
-  const long long take = std::clamp<long long>(available, 0, record_length_);
-  if (take > 0) std::memcpy(out.data(), block_.data() + (offset - block_start_), static_cast<size_t>(take));
-  return record_;
+bool AllZero(const Record& record) {
+  const auto bytes = record.Bytes();
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
 std::string Utf8FromCp437(std::string_view bytes) {
@@ -149,9 +88,26 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::optional<long long> Micros(double dollars) {
+namespace {
+
+constexpr std::array<double, kMostPlaces + 1> kPowersOfTen{1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+constexpr std::array<long long, kMostPlaces + 1> kMicrosPerUnit{1000000, 100000, 10000, 1000, 100, 10, 1};
+
+}  // namespace
+
+int DecimalPlaces(double dollars) {
+  if (!(std::fabs(dollars) < kLargestAmount)) return 0;
+  for (int places = 0; places < kMostPlaces; ++places) {
+    const double scale = kPowersOfTen[static_cast<size_t>(places)];
+    if (static_cast<double>(std::llround(dollars * scale)) / scale == dollars) return places;
+  }
+  return kMostPlaces;
+}
+
+std::optional<long long> Micros(double dollars, int places) {
   if (!(std::fabs(dollars) < kLargestAmount)) return std::nullopt;  // also NaN
-  return std::llround(dollars * 1e6);
+  const auto p = static_cast<size_t>(std::clamp(places, 0, kMostPlaces));
+  return std::llround(dollars * kPowersOfTen[p]) * kMicrosPerUnit[p];
 }
 
 std::string DecimalFromMicros(long long micros) {
@@ -164,11 +120,19 @@ std::string DecimalFromMicros(long long micros) {
   return (negative ? "-" : "") + std::to_string(magnitude / 1000000) + "." + fraction;
 }
 
+BooksRun::BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& run_err)
+    : settings(std::move(run_settings)), out(run_out), err(run_err) {
+  settings.files = &access;
+  access.lock_notice = [this](bool waiting) {
+    if (waiting) err << "tallybook: " << file << ": waiting for another desk to finish its save" << std::endl;
+  };
+}
+
 void LoadContractorNames(const Settings& settings, ReferenceTables& tables) {
   const std::string path = HostPath(settings, "CONTRACT");
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
-  RecordReader contract = RecordReader::Open(path, contractor_layout::kLength);
+  BookFile contract(settings, path, contractor_layout::kLength);
   const long count = contract.RecordCount();
   tables.contractor_count = count > kMaxContractors ? kMaxContractors : static_cast<int>(count);
   for (int n = 1; n <= tables.contractor_count; ++n) {

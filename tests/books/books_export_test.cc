@@ -89,7 +89,13 @@ TEST(BooksExport, EachKindOfRecordAsATransaction) {
        "    assets:bank:First National Bank             $-187.43 = $2357.32\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Block(r.out, c.record), c.block) << "record " << c.record;
-  EXPECT_NE(r.out.find("\ncommodity $1000.00\n"), std::string::npos);
+  // The commodity, the tags and every account declared before the first
+  // transaction, as ledger-cli's pedantic mode needs.
+  EXPECT_NE(r.out.find("\ncommodity $\n    format $1000.00\n\ntag record\ntag contractor\ntag book-date\n\n"
+                       "account equity:non-bank\n"),
+            std::string::npos)
+      << r.out.substr(0, 600);
+  EXPECT_LT(r.out.find("\naccount assets:bank:bank 3\n"), r.out.find("; record: 1\n"));
   EXPECT_NE(r.out.find("\naccount assets:bank:Farmers Savings and Loan\n"), std::string::npos);
   EXPECT_NE(r.out.find("\naccount assets:bank:bank 3\n"), std::string::npos);
   EXPECT_EQ(r.err,
@@ -131,8 +137,8 @@ TEST(BooksExport, RecordsThatCannotBeReadSoundly) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "tallybook: TRANSACT: record 6: month 13 out of range; exported on 2024-01-12\n"
-            "tallybook: TRANSACT: record 8: day 0 out of range; exported on 2024-01-20\n"
-            "tallybook: TRANSACT: record 9: amount out of range; not exported\n"
+            "tallybook: TRANSACT: records 8 to 9 (2 records): day out of range, amount out of range; "
+            "1 exported on 2024-01-20, 1 not exported\n"
             "tallybook: TRANSACT: 2 records are exported on another date than stored: a day its month lacks, "
             "or a date out of the book's order (see the book-date tags)\n");
   EXPECT_NE(Block(r.out, 6).find("; book-date: 13-15\n"), std::string::npos);
