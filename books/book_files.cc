@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/contract_layout.h"
 #include "console/cp437.h"
@@ -62,7 +63,7 @@ BookFile::BookFile(const Settings& settings, const std::string& path, int record
 
 bool AllZero(const Record& record) {
   const auto bytes = record.Bytes();
-  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+  return bytes.empty() || (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
 std::string Utf8FromCp437(std::string_view bytes) {
@@ -107,7 +108,14 @@ int DecimalPlaces(double dollars) {
 std::optional<long long> Micros(double dollars, int places) {
   if (!(std::fabs(dollars) < kLargestAmount)) return std::nullopt;  // also NaN
   const auto p = static_cast<size_t>(std::clamp(places, 0, kMostPlaces));
-  return std::llround(dollars * kPowersOfTen[p]) * kMicrosPerUnit[p];
+  // Rounded half away from zero, as llround does, without its library call
+  // (this runs three times a record): the cut-off part is exact.
+  const double scaled = dollars * kPowersOfTen[p];
+  auto whole = static_cast<long long>(scaled);
+  const double part = scaled - static_cast<double>(whole);
+  if (part >= 0.5) ++whole;
+  if (part <= -0.5) --whole;
+  return whole * kMicrosPerUnit[p];
 }
 
 std::string DecimalFromMicros(long long micros) {

@@ -1,6 +1,9 @@
 #include "books/transact_book.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "console/mbf.h"
 
 namespace tb::books {
 namespace {
@@ -24,7 +27,10 @@ int TransactBook::Places() {
   if (places_ >= 0) return places_;
   int places = kFewestPlaces;
   for (long n = 1; n <= records_ && places < kMostPlaces; ++n) {
-    const double amount = file_.Read(n).GetDouble(transaction_layout::amount);
+    const Record& record = file_.Read(n);
+    std::array<uint8_t, 8> bytes;
+    std::memcpy(bytes.data(), record.Bytes().data() + transaction_layout::amount.offset, bytes.size());
+    const double amount = DecodeMbfDouble(bytes);
     // Most amounts are written at the places found so far; only the others
     // are looked at more closely.
     if (Micros(amount, places) == Micros(amount, kMostPlaces)) continue;
@@ -40,24 +46,36 @@ BookEntry TransactBook::Entry(long n) {
   const Record& record = file_.Read(n);
   BookEntry entry;
   entry.number = n;
-  entry.month = record.GetByte(f::month);
-  entry.day = record.GetByte(f::day);
-  entry.class_number = record.GetByte(f::class_number);
-  entry.contractor_number = record.GetByte(f::contractor_number);
+  if (AllZero(record)) {
+    // Space never written (a hole in a sparse file): no date, amounts zero.
+    entry.amount = 0;
+    entry.balance = {0, 0};
+    entry.problems = kMonthOutOfRange | kDayOutOfRange;
+    entry.all_zero = true;
+    return entry;
+  }
+  // Straight from the bytes: the layout is fixed and the record whole.
+  const uint8_t* bytes = record.Bytes().data();
+  const auto mbf = [&](const Field& field) {
+    std::array<uint8_t, 8> b;
+    std::memcpy(b.data(), bytes + field.offset, b.size());
+    return DecodeMbfDouble(b);
+  };
+  entry.month = bytes[f::month.offset];
+  entry.day = bytes[f::day.offset];
+  entry.class_number = bytes[f::class_number.offset];
+  entry.contractor_number = bytes[f::contractor_number.offset];
   if (entry.class_number > kLargestTableNumber) entry.class_number = 0;
   if (entry.contractor_number > kLargestTableNumber) entry.contractor_number = 0;
-  entry.check_number = record.GetInt16(f::check_number);
-  entry.bank_number = record.GetByte(f::bank_number);
-  entry.amount = Micros(record.GetDouble(f::amount), places);
-  entry.balance = {Micros(record.GetDouble(f::bank1_balance), places),
-                   Micros(record.GetDouble(f::bank2_balance), places)};
+  entry.check_number = static_cast<int16_t>(bytes[f::check_number.offset] | (bytes[f::check_number.offset + 1] << 8));
+  entry.bank_number = bytes[f::bank_number.offset];
+  entry.amount = Micros(mbf(f::amount), places);
+  entry.balance = {Micros(mbf(f::bank1_balance), places), Micros(mbf(f::bank2_balance), places)};
   if (entry.month < 1 || entry.month > 12) entry.problems |= kMonthOutOfRange;
   if (entry.day < 1 || entry.day > 31) entry.problems |= kDayOutOfRange;
   if (!entry.amount) entry.problems |= kAmountOutOfRange;
   if (!entry.balance[0]) entry.problems |= kBank1BalanceOutOfRange;
   if (!entry.balance[1]) entry.problems |= kBank2BalanceOutOfRange;
-  // Only a record that cannot be read soundly can be all zero (month 0).
-  entry.all_zero = entry.problems != 0 && AllZero(record);
   return entry;
 }
 
