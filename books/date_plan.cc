@@ -70,9 +70,10 @@ void DatePlanner::Add(int day) {
     starts_[d / 64] |= uint64_t{1} << (d % 64);
   }
   last_kept_[d] = time;
-  // Steps above that this run now beats are gone: their days are best
-  // reached through this one.
-  for (int above = NextAbove(day); above >= 0 && count_[static_cast<size_t>(above)] < count_[d];
+  // Steps above that this run now beats or equals are gone: their days are
+  // best reached through this one, which keeps the lower dates (so that of
+  // two runs as long, a late mistyped date is the one that moves).
+  for (int above = NextAbove(day); above >= 0 && count_[static_cast<size_t>(above)] <= count_[d];
        above = NextAbove(day)) {
     Drop(above);
   }
