@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -66,13 +67,29 @@ bool AllZero(const Record& record) {
   return bytes.empty() || (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
+  // Each byte's UTF-8 form, worked out once.
+  static const std::array<std::string, 256> kGlyphs = [] {
+    std::array<std::string, 256> glyphs;
+    for (int byte = 0; byte < 256; ++byte) {
+      AppendUtf8(glyphs[static_cast<size_t>(byte)], byte == 0 ? U' ' : UnicodeFromCp437(static_cast<uint8_t>(byte)));
+    }
+    return glyphs;
+  }();
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      out += kGlyphs[byte];
+    }
+  }
+}
+
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte == 0 ? U' ' : UnicodeFromCp437(byte));
-  }
+  AppendUtf8FromCp437(out, bytes);
   return out;
 }
 
@@ -118,14 +135,31 @@ std::optional<long long> Micros(double dollars, int places) {
   return whole * kMicrosPerUnit[p];
 }
 
-std::string DecimalFromMicros(long long micros) {
+void AppendDecimalFromMicros(std::string& out, long long micros) {
   const bool negative = micros < 0;
   const unsigned long long magnitude =
       negative ? 0ULL - static_cast<unsigned long long>(micros) : static_cast<unsigned long long>(micros);
-  std::string fraction = std::to_string(magnitude % 1000000);
-  fraction.insert(0, 6 - fraction.size(), '0');
-  while (fraction.size() > 2 && fraction.back() == '0') fraction.pop_back();
-  return (negative ? "-" : "") + std::to_string(magnitude / 1000000) + "." + fraction;
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, magnitude / 1000000).ptr;
+  // Six places, then the zeros after the second cut.
+  unsigned long long fraction = magnitude % 1000000;
+  char places[6];
+  for (int i = 5; i >= 0; --i) {
+    places[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  int kept = 6;
+  while (kept > 2 && places[kept - 1] == '0') --kept;
+  if (negative) out += '-';
+  out.append(text, end);
+  out += '.';
+  out.append(places, static_cast<size_t>(kept));
+}
+
+std::string DecimalFromMicros(long long micros) {
+  std::string out;
+  AppendDecimalFromMicros(out, micros);
+  return out;
 }
 
 BooksRun::BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& run_err)

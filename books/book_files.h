@@ -60,6 +60,7 @@ bool AllZero(const Record& record);
 // The bytes of the PC character set (code page 437) as UTF-8. A zero byte
 // becomes a blank.
 std::string Utf8FromCp437(std::string_view bytes);
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
 // All of a text field as UTF-8, with its padding (trailing blanks and zero
 // bytes) cut.
 std::string FieldText(const Record& record, const Field& field);
@@ -85,6 +86,7 @@ int DecimalPlaces(double dollars);
 std::optional<long long> Micros(double dollars, int places);
 // Millionths as a decimal with at least two places: -500.00, 12.345.
 std::string DecimalFromMicros(long long micros);
+void AppendDecimalFromMicros(std::string& out, long long micros);
 
 // Contractor names from CONTRACT (records 1 to 100, as stored); a missing
 // CONTRACT gives none and is not created.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <bitset>
+#include <charconv>
 #include <map>
+#include <sstream>
 
 #include "books/date_plan.h"
 #include "books/transact_book.h"
@@ -46,21 +48,12 @@ std::string AccountPart(std::string_view file_text, std::string_view fallback) {
   return text.empty() ? std::string(fallback) : text;
 }
 
-// A text for the description line, where a semicolon would start a comment.
-std::string DescriptionText(std::string_view file_text) {
-  std::string text = Trimmed(Utf8FromCp437(file_text));
-  std::replace(text.begin(), text.end(), ';', ',');
-  return text;
-}
-
 // A tag value ends at a comma.
 std::string TagValue(std::string_view file_text) {
   std::string text = Trimmed(Utf8FromCp437(file_text));
   std::replace(text.begin(), text.end(), ',', ';');
   return text;
 }
-
-std::string Dollars(long long micros) { return "$" + DecimalFromMicros(micros); }
 
 // The date a record is exported on, as a day code: its stored date, a day
 // past the end of its month (30 February, which the ledger accepts) taken
@@ -146,21 +139,34 @@ size_t Utf8Length(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// The texts of a record for its description line.
+// The texts of a record for its description line, in strings kept from
+// one record to the next.
 struct EntryTexts {
   std::string description;
   std::string payee;
   bool cleared = false;
 };
 
-EntryTexts TextsOf(const Record& record) {
+// A text field for the description line: without its padding, in UTF-8, a
+// semicolon (which would start a comment) made a comma.
+void DescriptionInto(std::string& out, const Record& record, const Field& field) {
+  std::string_view bytes(reinterpret_cast<const char*>(record.Bytes().data()) + field.offset,
+                         static_cast<size_t>(field.width));
+  const auto first = bytes.find_first_not_of(std::string_view(" \0", 2));
+  out.clear();
+  if (first == std::string_view::npos) return;
+  bytes = bytes.substr(first, bytes.find_last_not_of(std::string_view(" \0", 2)) - first + 1);
+  AppendUtf8FromCp437(out, bytes);
+  std::replace(out.begin(), out.end(), ';', ',');
+}
+
+void TextsOf(const Record& record, EntryTexts& texts) {
   namespace f = transaction_layout;
-  EntryTexts texts;
-  texts.description = DescriptionText(record.GetText(f::description));
-  texts.payee = DescriptionText(record.GetText(f::payee));
-  const std::string cleared = record.GetText(f::cleared);
-  texts.cleared = cleared == "Y" || cleared == "y";
-  return texts;
+  DescriptionInto(texts.description, record, f::description);
+  DescriptionInto(texts.payee, record, f::payee);
+  std::replace(texts.payee.begin(), texts.payee.end(), '|', '/');
+  const uint8_t cleared = record.Bytes()[static_cast<size_t>(f::cleared.offset)];
+  texts.cleared = cleared == 'Y' || cleared == 'y';
 }
 
 // What the first pass learns of the book: the banks and classes its
@@ -179,7 +185,11 @@ class JournalWriter {
         accounts_(tables, survey.banks, survey.classes),
         transact_name_(transact_name),
         year_(year),
-        places_(places) {}
+        places_(places) {
+    dates_.resize(kLastDay + 1);
+    for (int code = kFirstDay; code <= kLastDay; ++code) dates_[static_cast<size_t>(code)] = Date(code / 32, code % 32);
+    text_.reserve(kFlushBytes + 4096);
+  }
 
   void Header(long records) {
     std::ostream& out = run_.out;
@@ -196,16 +206,15 @@ class JournalWriter {
 
   void Opening(const std::array<long long, 2>& opening, int planned_day) {
     if (opening[0] == 0 && opening[1] == 0) return;
-    std::ostream& out = run_.out;
-    out << '\n' << Date(planned_day / 32, planned_day % 32) << " opening balances  ; before record 1\n";
+    text_ += '\n' + Date(planned_day / 32, planned_day % 32) + " opening balances  ; before record 1\n";
     long long total = 0;
     for (int bank = 1; bank <= 2; ++bank) {
       const long long amount = opening[static_cast<size_t>(bank - 1)];
       if (amount == 0) continue;
-      Posting(out, accounts_.Bank(bank), amount);
+      Posting(accounts_.Bank(bank), amount);
       total += amount;
     }
-    Posting(out, std::string(kOpeningAccount), -total);
+    Posting(std::string(kOpeningAccount), -total);
   }
 
   // Every record in order, with its planned day.
@@ -220,11 +229,14 @@ class JournalWriter {
       return;
     }
     LeftOut();
-    Transaction(entry, TextsOf(record), planned_day);
+    TextsOf(record, texts_);
+    Transaction(entry, texts_, planned_day);
+    if (text_.size() >= kFlushBytes) Flush();
   }
 
   void Trailer(const TransactBook& book) {
     LeftOut();
+    Flush();
     ReportUnsound();
     if (book.TrailingBytes() > 0) {
       run_.err << "tallybook: " << transact_name_ << ": a partial record of " << book.TrailingBytes()
@@ -244,32 +256,47 @@ class JournalWriter {
 
  private:
   void Transaction(const BookEntry& entry, const EntryTexts& texts, int planned_day) {
-    std::ostream& out = run_.out;
     const int month = planned_day / 32;
     const int day = planned_day % 32;
     const bool moved = month != entry.month || day != entry.day;
     if (moved && entry.problems == 0) ++moved_records_;
 
-    out << '\n' << Date(month, day);
-    if (texts.cleared) out << " *";
-    std::string payee = texts.payee;
-    std::replace(payee.begin(), payee.end(), '|', '/');
+    std::string& out = text_;
+    out += '\n';
+    out += dates_[static_cast<size_t>(planned_day)];
+    if (texts.cleared) out += " *";
+    const std::string& payee = texts.payee;
     const std::string& description = texts.description;
-    std::string text = payee.empty() ? description : description.empty() ? payee + " |" : payee + " | " + description;
+    const bool has_text = !payee.empty() || !description.empty();
+    const char lead = !payee.empty() ? payee[0] : description.empty() ? ' ' : description[0];
     if (entry.check_number != 0) {
-      out << " (" << entry.check_number << ")";
-    } else if (!text.empty() && (text[0] == '(' || text[0] == '*' || text[0] == '!')) {
-      out << " ()";  // so that the text is not read as a code or a mark
+      out += " (";
+      AppendNumber(entry.check_number);
+      out += ')';
+    } else if (lead == '(' || lead == '*' || lead == '!') {
+      out += " ()";  // so that the text is not read as a code or a mark
     }
-    if (!text.empty()) out << ' ' << text;
-    out << "  ; record: " << entry.number << '\n';
+    if (has_text) {
+      out += ' ';
+      if (!payee.empty()) {
+        out += payee;
+        out += description.empty() ? " |" : " | ";
+      }
+      out += description;
+    }
+    out += "  ; record: ";
+    AppendNumber(entry.number);
+    out += '\n';
     if (entry.contractor_number > 0) {
       const std::string& name = tables_.ContractorName(entry.contractor_number);
       const std::string value = TagValue(name);
-      out << "    ; contractor: " << (value.empty() ? "no. " + std::to_string(entry.contractor_number) : value)
-          << '\n';
+      out += "    ; contractor: ";
+      out += value.empty() ? "no. " + std::to_string(entry.contractor_number) : value;
+      out += '\n';
     }
-    if (moved) out << "    ; book-date: " << TwoDigits(entry.month) << '-' << TwoDigits(entry.day) << '\n';
+    if (moved) {
+      out += "    ; book-date: " + TwoDigits(entry.month) + '-' + TwoDigits(entry.day) + '\n';
+    }
 
     const long long amount = *entry.amount;
     const std::string& class_account = accounts_.Class(entry.class_number);
@@ -279,28 +306,39 @@ class JournalWriter {
       return entry.balance[static_cast<size_t>(b - 1)];
     };
     if (bank >= 1 && entry.check_number > 0) {
-      Posting(out, class_account, amount);
-      Posting(out, accounts_.Bank(bank), -amount, assertion(bank));
+      Posting(class_account, amount);
+      Posting(accounts_.Bank(bank), -amount, assertion(bank));
     } else if (bank >= 1 && entry.check_number == 0) {
-      Posting(out, class_account, -amount);
-      Posting(out, accounts_.Bank(bank), amount, assertion(bank));
+      Posting(class_account, -amount);
+      Posting(accounts_.Bank(bank), amount, assertion(bank));
     } else {
       // No bank moves: the class is set against the non-bank account, an
       // expense as a cost and a revenue as an income, anything else by
       // whether it carries a check number.
       const int type = tables_.ClassType(entry.class_number);
       const bool cost = type == 1 || (type != 2 && entry.check_number > 0);
-      Posting(out, class_account, cost ? amount : -amount);
-      Posting(out, std::string(kNonBankAccount), cost ? -amount : amount);
+      Posting(class_account, cost ? amount : -amount);
+      Posting(non_bank_, cost ? -amount : amount);
       // Still a record of bank 1 or 2: its stored balance is asserted.
-      if (assertion(bank)) Posting(out, accounts_.Bank(bank), 0, assertion(bank));
+      if (assertion(bank)) Posting(accounts_.Bank(bank), 0, assertion(bank));
     }
+  }
+
+  void AppendNumber(long n) {
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  }
+
+  // The journal is built in a block and written when the block is full.
+  void Flush() {
+    run_.out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
   }
 
   // Records left out of the journal in a row are one comment.
   void LeftOut() {
     if (left_out_last_ == 0) return;
-    std::ostream& out = run_.out;
+    std::ostringstream out;
     const char* why = left_out_zero_ && left_out_amount_ ? "amounts out of range or all bytes zero"
                       : left_out_zero_                   ? "all bytes zero"
                                                          : "amounts out of range";
@@ -311,6 +349,7 @@ class JournalWriter {
       out << "\n; records " << left_out_first_ << " to " << left_out_last_ << " not exported ("
           << left_out_last_ - left_out_first_ + 1 << " records): " << why << '\n';
     }
+    text_ += out.str();
     left_out_last_ = 0;
     left_out_zero_ = false;
     left_out_amount_ = false;
@@ -366,13 +405,19 @@ class JournalWriter {
     run_last_ = 0;
   }
 
-  void Posting(std::ostream& out, const std::string& account, long long micros,
+  void Posting(const std::string& account, long long micros,
                const std::optional<long long>& assertion = std::nullopt) {
     const size_t width = Utf8Length(account);
-    out << "    " << account << std::string(width + 2 > kAccountColumn ? 2 : kAccountColumn - width, ' ');
-    out << Dollars(micros);
-    if (assertion) out << " = " << Dollars(*assertion);
-    out << '\n';
+    text_ += "    ";
+    text_ += account;
+    text_.append(width + 2 > kAccountColumn ? 2 : kAccountColumn - width, ' ');
+    text_ += '$';
+    AppendDecimalFromMicros(text_, micros);
+    if (assertion) {
+      text_ += " = $";
+      AppendDecimalFromMicros(text_, *assertion);
+    }
+    text_ += '\n';
   }
 
   std::string Date(int month, int day) const {
@@ -381,12 +426,19 @@ class JournalWriter {
     return text;
   }
 
+  static constexpr size_t kFlushBytes = 64 * 1024;
+
   BooksRun& run_;
   const ReferenceTables& tables_;
   AccountNames accounts_;
   std::string transact_name_;
   int year_;
   int places_;
+  const std::string non_bank_{kNonBankAccount};
+  // Every day code's date, written once.
+  std::vector<std::string> dates_;
+  std::string text_;
+  EntryTexts texts_;
   long unsound_ = 0;
   long moved_records_ = 0;
   // The run of records left out of the journal.
