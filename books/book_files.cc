@@ -109,7 +109,6 @@ std::string Trimmed(std::string_view text) {
 namespace {
 
 constexpr std::array<double, kMostPlaces + 1> kPowersOfTen{1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-constexpr std::array<long long, kMostPlaces + 1> kMicrosPerUnit{1000000, 100000, 10000, 1000, 100, 10, 1};
 
 }  // namespace
 
@@ -120,19 +119,6 @@ int DecimalPlaces(double dollars) {
     if (static_cast<double>(std::llround(dollars * scale)) / scale == dollars) return places;
   }
   return kMostPlaces;
-}
-
-std::optional<long long> Micros(double dollars, int places) {
-  if (!(std::fabs(dollars) < kLargestAmount)) return std::nullopt;  // also NaN
-  const auto p = static_cast<size_t>(std::clamp(places, 0, kMostPlaces));
-  // Rounded half away from zero, as llround does, without its library call
-  // (this runs three times a record): the cut-off part is exact.
-  const double scaled = dollars * kPowersOfTen[p];
-  auto whole = static_cast<long long>(scaled);
-  const double part = scaled - static_cast<double>(whole);
-  if (part >= 0.5) ++whole;
-  if (part <= -0.5) --whole;
-  return whole * kMicrosPerUnit[p];
 }
 
 void AppendDecimalFromMicros(std::string& out, long long micros) {

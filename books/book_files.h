@@ -3,6 +3,7 @@
 // exact decimals, and the names of banks, classes and contractors.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -82,8 +83,20 @@ inline constexpr int kMostPlaces = 6;
 // exactly: the double read back from them is the amount itself.
 int DecimalPlaces(double dollars);
 // The amount rounded to the places, in millionths; nothing when out of
-// range.
-std::optional<long long> Micros(double dollars, int places);
+// range. Inline: it runs three times a record.
+inline std::optional<long long> Micros(double dollars, int places) {
+  static constexpr double kScale[kMostPlaces + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  static constexpr long long kMicrosPerUnit[kMostPlaces + 1] = {1000000, 100000, 10000, 1000, 100, 10, 1};
+  if (!(std::fabs(dollars) < kLargestAmount)) return std::nullopt;  // also NaN
+  const int p = places < 0 ? 0 : places > kMostPlaces ? kMostPlaces : places;
+  // Rounded half away from zero, as llround does, without its library
+  // call and without branches: the cut-off part is exact.
+  const double scaled = dollars * kScale[p];
+  auto whole = static_cast<long long>(scaled);
+  const double part = scaled - static_cast<double>(whole);
+  whole += static_cast<long long>(part >= 0.5) - static_cast<long long>(part <= -0.5);
+  return whole * kMicrosPerUnit[p];
+}
 // Millionths as a decimal with at least two places: -500.00, 12.345.
 std::string DecimalFromMicros(long long micros);
 void AppendDecimalFromMicros(std::string& out, long long micros);
