@@ -325,7 +325,7 @@ void WriteSuiteTransactions(const std::string& dir, long n, Random& random, Book
     t.SetDouble(tf::paid, status == 1 ? amount : status == 4 ? amount / 2 : 0);
     t.SetByte(tf::status, status);
     t.SetSingle(tf::other_value, random.Range(0, 100));
-    char shipped[16];
+    char shipped[32];
     std::snprintf(shipped, sizeof shipped, "%02d-%02d-87", date.month, date.day);
     t.SetText(tf::date_shipped, shipped);
     trans.Add(t);

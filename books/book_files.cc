@@ -1,12 +1,11 @@
 #include "books/book_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +14,9 @@
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/record_file.h"
-#include "console/sequential_reader.h"
 
 namespace tb::books {
 namespace {
-
-constexpr size_t kBlockBytes = 64 * 1024;
 
 std::string EnvOr(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
@@ -60,79 +56,40 @@ std::string DataFilePath(const Settings& settings, std::string_view name, Source
   return HostPath(settings, name, where);
 }
 
-RecordReader::RecordReader(int fd, long long size, int record_length)
-    : fd_(fd), size_(size), record_length_(record_length), record_(record_length) {}
+BookFile::BookFile(const Settings& settings, const std::string& path, int record_length, SourceLocation where)
+    : file_(RecordFile::OpenReadOnly(settings, path, record_length, where)),
+      lock_(file_, LockKind::kShared, where),
+      records_(file_.RecordCount(where)),
+      trailing_(file_.TrailingBytes(where)) {}
 
-RecordReader::RecordReader(RecordReader&& other) noexcept
-    : fd_(other.fd_),
-      size_(other.size_),
-      record_length_(other.record_length_),
-      record_(std::move(other.record_)),
-      block_(std::move(other.block_)),
-      block_start_(other.block_start_) {
-  other.fd_ = -1;
+bool AllZero(const Record& record) {
+  const auto bytes = record.Bytes();
+  return bytes.empty() || (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
-RecordReader::~RecordReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-RecordReader RecordReader::Open(const std::string& path, int record_length, SourceLocation where) {
-  if (record_length < 1) Fail(kIllegalFunctionCall, where);
-  int fd;
-  do {
-    // Without waiting, so that a pipe with no writer cannot hang the tool.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fail(CodeForErrno(errno, /*writing=*/false), where);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    Fail(kPathFileAccessError, where);
-  }
-  return RecordReader(fd, static_cast<long long>(info.st_size), record_length);
-}
-
-const Record& RecordReader::Read(long n, SourceLocation where) {
-  if (n < 1 || n > LLONG_MAX / record_length_) Fail(kBadRecordNumber, where);
-  const long long offset = static_cast<long long>(n - 1) * record_length_;
-  auto out = record_.Bytes();
-  std::fill(out.begin(), out.end(), 0);
-  if (offset >= size_) return record_;
-  const auto block_size = static_cast<long long>(block_.size());
-  if (block_start_ < 0 || offset < block_start_ || offset + record_length_ > block_start_ + block_size) {
-    const size_t want = std::max<size_t>(kBlockBytes, static_cast<size_t>(record_length_));
-    block_.resize(want);
-    block_start_ = -1;
-    size_t got = 0;
-    while (got < want) {
-      const ssize_t part = ::pread(fd_, block_.data() + got, want - got,
-                                   static_cast<off_t>(offset) + static_cast<off_t>(got));
-      if (part < 0 && errno == EINTR) continue;
-      if (part < 0) {
-        const int error = errno;
-        block_.clear();
-        Fail(CodeForErrno(error, /*writing=*/false), where);
-      }
-      if (part == 0) break;
-      got += static_cast<size_t>(part);
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
+  // Each byte's UTF-8 form, worked out once.
+  static const std::array<std::string, 256> kGlyphs = [] {
+    std::array<std::string, 256> glyphs;
+    for (int byte = 0; byte < 256; ++byte) {
+      AppendUtf8(glyphs[static_cast<size_t>(byte)], byte == 0 ? U' ' : UnicodeFromCp437(static_cast<uint8_t>(byte)));
     }
-    block_.resize(got);
-    block_start_ = offset;
+    return glyphs;
+  }();
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      out += kGlyphs[byte];
+    }
   }
-  const long long available = static_cast<long long>(block_.size()) - (offset - block_start_);
-  const long long take = std::clamp<long long>(available, 0, record_length_);
-  if (take > 0) std::memcpy(out.data(), block_.data() + (offset - block_start_), static_cast<size_t>(take));
-  return record_;
 }
 
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte == 0 ? U' ' : UnicodeFromCp437(byte));
-  }
+  AppendUtf8FromCp437(out, bytes);
   return out;
 }
 
@@ -149,26 +106,61 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::optional<long long> Micros(double dollars) {
-  if (!(std::fabs(dollars) < kLargestAmount)) return std::nullopt;  // also NaN
-  return std::llround(dollars * 1e6);
+namespace {
+
+constexpr std::array<double, kMostPlaces + 1> kPowersOfTen{1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+
+}  // namespace
+
+int DecimalPlaces(double dollars) {
+  if (!(std::fabs(dollars) < kLargestAmount)) return 0;
+  for (int places = 0; places < kMostPlaces; ++places) {
+    const double scale = kPowersOfTen[static_cast<size_t>(places)];
+    if (static_cast<double>(std::llround(dollars * scale)) / scale == dollars) return places;
+  }
+  return kMostPlaces;
 }
 
-std::string DecimalFromMicros(long long micros) {
+void AppendDecimalFromMicros(std::string& out, long long micros) {
   const bool negative = micros < 0;
   const unsigned long long magnitude =
       negative ? 0ULL - static_cast<unsigned long long>(micros) : static_cast<unsigned long long>(micros);
-  std::string fraction = std::to_string(magnitude % 1000000);
-  fraction.insert(0, 6 - fraction.size(), '0');
-  while (fraction.size() > 2 && fraction.back() == '0') fraction.pop_back();
-  return (negative ? "-" : "") + std::to_string(magnitude / 1000000) + "." + fraction;
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, magnitude / 1000000).ptr;
+  // Six places, then the zeros after the second cut.
+  unsigned long long fraction = magnitude % 1000000;
+  char places[6];
+  for (int i = 5; i >= 0; --i) {
+    places[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  int kept = 6;
+  while (kept > 2 && places[kept - 1] == '0') --kept;
+  if (negative) out += '-';
+  out.append(text, end);
+  out += '.';
+  out.append(places, static_cast<size_t>(kept));
+}
+
+std::string DecimalFromMicros(long long micros) {
+  std::string out;
+  AppendDecimalFromMicros(out, micros);
+  return out;
+}
+
+BooksRun::BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& run_err)
+    : settings(std::move(run_settings)), out(run_out), err(run_err) {
+  settings.files = &access;
+  access.lock_notice = [this](bool waiting) {
+    if (waiting) err << "tallybook: " << file << ": waiting for another desk to finish its save" << std::endl;
+  };
 }
 
 void LoadContractorNames(const Settings& settings, ReferenceTables& tables) {
   const std::string path = HostPath(settings, "CONTRACT");
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
-  RecordReader contract = RecordReader::Open(path, contractor_layout::kLength);
+  BookFile contract(settings, path, contractor_layout::kLength);
   const long count = contract.RecordCount();
   tables.contractor_count = count > kMaxContractors ? kMaxContractors : static_cast<int>(count);
   for (int n = 1; n <= tables.contractor_count; ++n) {

@@ -3,6 +3,7 @@
 // exact decimals, and the names of banks, classes and contractors.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "console/record.h"
+#include "console/record_file.h"
 #include "console/settings.h"
 #include "console/source_location.h"
 #include "ledger/reference_tables.h"
@@ -26,57 +28,78 @@ Settings SettingsForBooks(std::string_view dir);
 std::string DataFilePath(const Settings& settings, std::string_view name,
                          SourceLocation where = SourceLocation::current());
 
-// A record file opened for reading only: the books tool never changes the
-// data, never creates a file and reads a write-protected one as well. Its
-// length is taken once, at opening.
-class RecordReader {
+// A record file of the data opened for reading only (the books tool never
+// changes the data, never creates a file and reads a write-protected one as
+// well), and held under a shared lock until it closes: another desk's save
+// ends before the file is read, and none starts while it is read, so no
+// half-written record is ever seen. "FILE NOT FOUND " for a missing file;
+// "PATH/FILE ACCESS ERROR " for anything that is not a plain file.
+class BookFile {
  public:
-  // "FILE NOT FOUND " for a missing file; "PATH/FILE ACCESS ERROR " for
-  // anything that is not a plain file (a directory, a pipe, a device).
-  static RecordReader Open(const std::string& path, int record_length,
-                           SourceLocation where = SourceLocation::current());
-  RecordReader(RecordReader&& other) noexcept;
-  RecordReader& operator=(RecordReader&&) = delete;
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
-  ~RecordReader();
+  BookFile(const Settings& settings, const std::string& path, int record_length,
+           SourceLocation where = SourceLocation::current());
+  BookFile(const BookFile&) = delete;
+  BookFile& operator=(const BookFile&) = delete;
 
-  // Whole records in the file.
-  long RecordCount() const { return static_cast<long>(size_ / record_length_); }
-  // Bytes after the last whole record (a partial record), 0 when none.
-  long TrailingBytes() const { return static_cast<long>(size_ % record_length_); }
-  int RecordLength() const { return record_length_; }
+  // Taken once, under the lock, so they hold for the whole command.
+  long RecordCount() const { return records_; }
+  long TrailingBytes() const { return trailing_; }
+  int RecordLength() const { return file_.RecordLength(); }
   // Record n (from 1); bytes past the end read as zero.
-  const Record& Read(long n, SourceLocation where = SourceLocation::current());
+  const Record& Read(long n, SourceLocation where = SourceLocation::current()) { return file_.Read(n, where); }
 
  private:
-  RecordReader(int fd, long long size, int record_length);
-  int fd_;
-  long long size_;
-  int record_length_;
-  Record record_;
-  std::vector<uint8_t> block_;
-  long long block_start_ = -1;
+  RecordFile file_;
+  FileLock lock_;
+  long records_ = 0;
+  long trailing_ = 0;
 };
+
+// True when every byte of the record is zero: space never written.
+bool AllZero(const Record& record);
 
 // The bytes of the PC character set (code page 437) as UTF-8. A zero byte
 // becomes a blank.
 std::string Utf8FromCp437(std::string_view bytes);
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
 // All of a text field as UTF-8, with its padding (trailing blanks and zero
 // bytes) cut.
 std::string FieldText(const Record& record, const Field& field);
 // The text without its leading and trailing blanks.
 std::string Trimmed(std::string_view text);
 
-// Amounts are compared and written in millionths of a dollar, exactly, so
-// that the books tool and hledger (which adds decimals exactly) agree. Only
+// Amounts are added in millionths of a dollar, exactly, so that the books
+// tool and hledger (which adds decimals exactly) agree. Each is first
+// rounded to the book's precision: the most decimal places any stored
+// amount has, at least 2 (cents) and at most 6. The ledger adds its running
+// balances in binary floating point, whose drift stays far below that
+// precision; a stored balance is read rounded to it as well. Only
 // magnitudes below this many dollars are sound; the ledger's fields hold
 // far less.
 inline constexpr double kLargestAmount = 1e12;
-// The amount in millionths, or nothing when it is out of range.
-std::optional<long long> Micros(double dollars);
+inline constexpr int kFewestPlaces = 2;
+inline constexpr int kMostPlaces = 6;
+// The fewest decimal places (up to kMostPlaces) that write the amount
+// exactly: the double read back from them is the amount itself.
+int DecimalPlaces(double dollars);
+// The amount rounded to the places, in millionths; nothing when out of
+// range. Inline: it runs three times a record.
+inline std::optional<long long> Micros(double dollars, int places) {
+  static constexpr double kScale[kMostPlaces + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  static constexpr long long kMicrosPerUnit[kMostPlaces + 1] = {1000000, 100000, 10000, 1000, 100, 10, 1};
+  if (!(std::fabs(dollars) < kLargestAmount)) return std::nullopt;  // also NaN
+  const int p = places < 0 ? 0 : places > kMostPlaces ? kMostPlaces : places;
+  // Rounded half away from zero, as llround does, without its library
+  // call and without branches: the cut-off part is exact.
+  const double scaled = dollars * kScale[p];
+  auto whole = static_cast<long long>(scaled);
+  const double part = scaled - static_cast<double>(whole);
+  whole += static_cast<long long>(part >= 0.5) - static_cast<long long>(part <= -0.5);
+  return whole * kMicrosPerUnit[p];
+}
 // Millionths as a decimal with at least two places: -500.00, 12.345.
 std::string DecimalFromMicros(long long micros);
+void AppendDecimalFromMicros(std::string& out, long long micros);
 
 // Contractor names from CONTRACT (records 1 to 100, as stored); a missing
 // CONTRACT gives none and is not created.
@@ -89,6 +112,13 @@ namespace tb::books {
 // One run of the books tool: where the files are, where results and
 // messages go, and the file being read (named when a failure ends the run).
 struct BooksRun {
+  // Points settings.files at its own access, which says on err when a read
+  // waits for another desk's save.
+  BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& run_err);
+  BooksRun(const BooksRun&) = delete;
+  BooksRun& operator=(const BooksRun&) = delete;
+
+  FileAccess access;
   Settings settings;
   std::ostream& out;
   std::ostream& err;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -33,22 +34,29 @@ constexpr std::string_view kHelp =
     "  export  the ledger's book TRANSACT as an hledger journal on standard output:\n"
     "          one transaction per record, accounts named from BANK and CLASS, and a\n"
     "          balance assertion on every posting to bank 1 or 2, so that\n"
-    "          `hledger -f FILE check` verifies every stored balance. The book keeps\n"
-    "          month and day only: --year gives the year (default: this year).\n"
+    "          `hledger -f FILE check --strict` and `ledger -f FILE --pedantic\n"
+    "          balance` verify every stored balance. The book keeps month and day\n"
+    "          only: --year gives the year (default: this year).\n"
     "  check   recomputes the running balances of banks 1 and 2 from the first\n"
     "          record and lists every record whose stored balance differs, or that\n"
-    "          cannot be read soundly; exit status 0 when the book is consistent,\n"
-    "          1 when it is not.\n"
+    "          cannot be read soundly (a run of those in a row as one line); exit\n"
+    "          status 0 when the book is consistent, 1 when it is not.\n"
     "  dump    a record file as CSV with a header row, one line per record. KIND is\n"
     "          the file's layout, by default taken from its name: TRANSACT,\n"
     "          CONTRACT, CARLOG, Payck, trans, dbcr, INVENT, accounts or arap.\n"
     "          FILE is a data file name in DIR (\"B:TRANSACT\" for drive B), or a\n"
-    "          path when it holds a slash.\n"
+    "          path when it holds a slash. A text starting with = + - @, a tab or\n"
+    "          a carriage return gets a leading ' so that no spreadsheet runs it.\n"
+    "\n"
+    "Precision: check and export compare amounts at the book's own precision,\n"
+    "the most decimal places any stored amount has: at least 2 (cents), at most\n"
+    "6. The ledger adds its balances in binary floating point; that drift, far\n"
+    "below a cent, is never a difference, and a change of one cent always is.\n"
     "\n"
     "Options:\n"
     "  --dir DIR        the data directory\n"
     "  --drive A|B|C    the drive TRANSACT is on (default A, the data directory)\n"
-    "  --year YYYY      the year of the exported book\n"
+    "  --year YYYY      the year of the exported book, four digits\n"
     "  --as KIND        the layout of the dumped file\n"
     "\n"
     "Drives B and C are the directories TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C,\n"
@@ -132,6 +140,8 @@ int SystemYear() {
 }
 
 std::optional<int> ParseYear(const std::string& text) {
+  // Four digits, so that "26" is not taken as the year 26.
+  if (text.size() != 4) return std::nullopt;
   int year = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), year);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() || year < 1 || year > 9999) {
@@ -182,7 +192,7 @@ int Run(const Options& options, books::BooksRun& run) {
   int year = 0;
   if (options.year) {
     const std::optional<int> given = ParseYear(*options.year);
-    if (!given) return UsageError(run.err, "--year takes a year from 1 to 9999");
+    if (!given) return UsageError(run.err, "--year takes four digits, a year from 0001 to 9999");
     year = *given;
   } else {
     year = SystemYear();
@@ -209,7 +219,7 @@ int run_books(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (options.command.empty()) return UsageError(err, "no command given");
 
-  books::BooksRun run{books::SettingsForBooks(options.dir), out, err, {}};
+  books::BooksRun run(books::SettingsForBooks(options.dir), out, err);
   int status = 0;
   try {
     struct stat info {};
@@ -222,6 +232,12 @@ int run_books(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (message.empty()) message = "ERROR";
     err << "tallybook: " << (run.file.empty() ? options.dir : run.file) << ": " << message << " (code "
         << failure.code << ")\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Memory stays flat whatever the file's size; should the host still
+    // refuse, the run ends with a message, never an abort.
+    out.flush();
+    err << "tallybook: " << (run.file.empty() ? options.dir : run.file) << ": not enough memory\n";
     return 1;
   }
   if (!out.flush()) {

@@ -13,6 +13,19 @@ int check_book(BooksRun& run, std::string_view transact_name) {
 
   long differing = 0;
   long unsound = 0;
+  // A run of records that cannot be read soundly is one line however long
+  // it is (a hole in a sparse file is millions of them); a record on its
+  // own is named with its values.
+  UnsoundRun unsound_run([&](const BookEntry& first, long last, unsigned problems) {
+    if (last == first.number) {
+      out << "record " << first.number << ": ";
+      WriteProblems(out, first, "\nrecord " + std::to_string(first.number) + ": ");
+    } else {
+      out << "records " << first.number << " to " << last << " (" << last - first.number + 1 << " records): ";
+      WriteProblemKinds(out, problems);
+    }
+    out << '\n';
+  });
   std::array<long long, 2> expected{};
   std::array<bool, 2> lost{};
   for (long n = 1; n <= records; ++n) {
@@ -24,10 +37,11 @@ int check_book(BooksRun& run, std::string_view transact_name) {
             << DecimalFromMicros(expected[1]) << '\n';
       }
     }
-    for (const std::string& problem : entry.problems) out << "record " << n << ": " << problem << '\n';
-    if (!entry.problems.empty()) ++unsound;
+    unsound_run.Add(entry);
+    if (entry.problems != 0) ++unsound;
     // Without a sound amount there is nothing to carry; the next records
-    // are compared with the balances as they stood before this one.
+    // are compared with the balances as they stood before this one. The
+    // balances of a record that cannot be read soundly are not compared.
     if (!entry.amount) continue;
     bool differs = false;
     for (int bank = 1; bank <= 2; ++bank) {
@@ -42,7 +56,7 @@ int check_book(BooksRun& run, std::string_view transact_name) {
         continue;
       }
       const auto& stored = entry.balance[b];
-      if (stored && *stored != running) {
+      if (entry.problems == 0 && *stored != running) {
         out << "record " << n << ": bank " << bank << " balance expected " << DecimalFromMicros(running)
             << ", stored " << DecimalFromMicros(*stored) << '\n';
         differs = true;
@@ -50,6 +64,7 @@ int check_book(BooksRun& run, std::string_view transact_name) {
     }
     if (differs) ++differing;
   }
+  unsound_run.Finish();
   if (book.LastRecordUnused()) {
     out << "record " << book.WholeRecords() << ": not in use (month 0), not counted\n";
   }

@@ -56,10 +56,17 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
+// A text that a spreadsheet would run as a formula is guarded the standard
+// way, with a leading apostrophe; numbers are written as numbers.
+std::string GuardedText(std::string text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) text.insert(0, 1, '\'');
+  return text;
+}
+
 std::string FieldValue(const Record& record, const Field& field) {
   switch (field.encoding) {
     case Encoding::kText:
-    case Encoding::kFlag: return CsvField(FieldText(record, field));
+    case Encoding::kFlag: return CsvField(GuardedText(FieldText(record, field)));
     case Encoding::kByte: return std::to_string(record.GetByte(field));
     case Encoding::kInt16: return std::to_string(record.GetInt16(field));
     case Encoding::kSingle: return Decimal(record.GetSingle(field));
@@ -93,18 +100,48 @@ const FileKind* FindFileKind(std::string_view name) {
 
 int dump_file(BooksRun& run, std::string_view file, const FileKind& kind) {
   run.file = std::string(file);
-  RecordReader reader = RecordReader::Open(DataFilePath(run.settings, file), kind.record_length);
+  if (const FileKind* named = FindFileKind(file); named != nullptr && named != &kind) {
+    run.err << "tallybook: warning: " << file << " is read as " << kind.name << " records (" << kind.record_length
+            << " bytes), not as the " << named->name << " records (" << named->record_length
+            << " bytes) its name says\n";
+  }
+  BookFile reader(run.settings, DataFilePath(run.settings, file), kind.record_length);
   std::ostream& out = run.out;
   out << "record";
   for (const Field& field : kind.fields) out << ',' << field.name;
   out << "\r\n";
+  // The row of a record of zero bytes, after its number: a hole in a sparse
+  // file is millions of them.
+  std::string zero_row;
+  {
+    Record zero(kind.record_length);
+    for (const Field& field : kind.fields) zero_row += ',' + FieldValue(zero, field);
+    zero_row += "\r\n";
+  }
+  long zero_first = 0;
+  long zero_last = 0;
+  const auto end_zero_run = [&] {
+    if (zero_last > zero_first) {
+      run.err << "tallybook: " << file << ": records " << zero_first << " to " << zero_last << " ("
+              << zero_last - zero_first + 1 << " records) hold only zero bytes\n";
+    }
+    zero_last = 0;
+  };
   const long count = reader.RecordCount();
   for (long n = 1; n <= count && out; ++n) {
     const Record& record = reader.Read(n);
     out << n;
+    if (AllZero(record)) {
+      out << zero_row;
+      if (zero_last == 0) zero_first = n;
+      zero_last = n;
+      continue;
+    }
+    end_zero_run();
     for (const Field& field : kind.fields) out << ',' << FieldValue(record, field);
     out << "\r\n";
   }
+  end_zero_run();
   if (reader.TrailingBytes() > 0) {
     run.err << "tallybook: " << file << ": " << reader.TrailingBytes()
             << (reader.TrailingBytes() == 1 ? " byte" : " bytes") << " after record " << count

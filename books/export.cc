@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <bitset>
+#include <charconv>
 #include <map>
+#include <sstream>
 
+#include "books/date_plan.h"
 #include "books/transact_book.h"
 #include "console/command_line.h"
 
@@ -44,13 +48,6 @@ std::string AccountPart(std::string_view file_text, std::string_view fallback) {
   return text.empty() ? std::string(fallback) : text;
 }
 
-// A text for the description line, where a semicolon would start a comment.
-std::string DescriptionText(std::string_view file_text) {
-  std::string text = Trimmed(Utf8FromCp437(file_text));
-  std::replace(text.begin(), text.end(), ';', ',');
-  return text;
-}
-
 // A tag value ends at a comma.
 std::string TagValue(std::string_view file_text) {
   std::string text = Trimmed(Utf8FromCp437(file_text));
@@ -58,56 +55,12 @@ std::string TagValue(std::string_view file_text) {
   return text;
 }
 
-std::string Dollars(long long micros) { return "$" + DecimalFromMicros(micros); }
-
-// A day of the year as month x 32 + day; kNoDate for a record without a
-// sound date.
-constexpr int kNoDate = -1;
-constexpr int kFirstDay = 1 * 32 + 1;
-constexpr int kLastDay = 12 * 32 + 31;
-
 // The date a record is exported on, as a day code: its stored date, a day
 // past the end of its month (30 February, which the ledger accepts) taken
 // as the month's last day.
-int CalendarDay(const TransactionRecord& t, int year) {
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return kNoDate;
-  return t.month * 32 + std::min(t.day, DaysInMonth(t.month, year));
-}
-
-// hledger checks balance assertions in date order, the book holds its
-// balances in record order, so the exported dates must not go backwards.
-// The longest run of records already in date order keeps its dates; every
-// other record (and one without a sound date) takes the nearest date that
-// fits between its neighbours, so that one mistyped date moves one record.
-std::vector<int> PlanDates(const std::vector<int>& days) {
-  const size_t n = days.size();
-  std::vector<long> parent(n, -1);
-  std::vector<size_t> tails;  // index of the last record of the best run of each length
-  for (size_t i = 0; i < n; ++i) {
-    if (days[i] == kNoDate) continue;
-    const auto at = std::upper_bound(tails.begin(), tails.end(), days[i],
-                                     [&](int day, size_t index) { return day < days[index]; });
-    if (at != tails.begin()) parent[i] = static_cast<long>(*(at - 1));
-    if (at == tails.end()) {
-      tails.push_back(i);
-    } else {
-      *at = i;
-    }
-  }
-  std::vector<bool> keep(n, false);
-  for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = parent[static_cast<size_t>(i)]) {
-    keep[static_cast<size_t>(i)] = true;
-  }
-  std::vector<int> next_kept(n + 1, kLastDay);
-  for (size_t i = n; i > 0; --i) next_kept[i - 1] = keep[i - 1] ? days[i - 1] : next_kept[i];
-  std::vector<int> planned(n);
-  int before = kFirstDay;
-  for (size_t i = 0; i < n; ++i) {
-    const int own = days[i] == kNoDate ? before : days[i];
-    planned[i] = keep[i] ? own : std::max(before, std::min(own, next_kept[i + 1]));
-    before = planned[i];
-  }
-  return planned;
+int CalendarDay(int month, int day, int year) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return kNoDate;
+  return month * 32 + std::min(day, DaysInMonth(month, year));
 }
 
 // Account names for banks and classes. Each bank has an account of its
@@ -115,13 +68,23 @@ std::vector<int> PlanDates(const std::vector<int>& days) {
 // name; classes of one name and type share theirs.
 class AccountNames {
  public:
-  explicit AccountNames(const ReferenceTables& tables) : tables_(tables) {
+  // Every account a journal may name is made here, so that all are
+  // declared before the first transaction: those of the tables, then those
+  // that records name beyond them (banks and classes as the first pass
+  // found them).
+  AccountNames(const ReferenceTables& tables, const std::bitset<256>& banks, const std::bitset<256>& classes)
+      : tables_(tables) {
     Claim(std::string(kNonBankAccount), "reserved");
     Claim(std::string(kOpeningAccount), "reserved");
     for (int n = 1; n <= tables.bank_count; ++n) Bank(n);
     for (int n = 1; n <= tables.class_count; ++n) Class(n);
     Class(0);
-    declared_ = order_.size();
+    for (int n = 1; n < 256; ++n) {
+      if (banks[static_cast<size_t>(n)]) Bank(n);
+    }
+    for (int n = 1; n < 256; ++n) {
+      if (classes[static_cast<size_t>(n)]) Class(n);
+    }
   }
 
   const std::string& Bank(int n) {
@@ -143,16 +106,14 @@ class AccountNames {
       name = std::string(kUnclassified) + ":" + label;
     } else {
       static constexpr std::string_view kPrefix[4] = {"unclassified:", "expenses:", "revenue:", "equity:"};
-      const int type = tables_.ClassType(n);
-      name = std::string(kPrefix[type >= 1 && type <= 3 ? type : 0]) + AccountPart(tables_.ClassName(n), label);
+      const ClassKind type = tables_.ClassType(n);
+      name = std::string(kPrefix[type >= kExpense && type <= kNeitherExpenseNorRevenue ? type : 0]) +
+             AccountPart(tables_.ClassName(n), label);
     }
     return classes_[n] = Claim(name, "class");
   }
 
-  // Accounts named by the tables (before any record is read), then those
-  // that records named beyond them.
-  std::vector<std::string> Declared() const { return {order_.begin(), order_.begin() + static_cast<long>(declared_)}; }
-  std::vector<std::string> Extra() const { return {order_.begin() + static_cast<long>(declared_), order_.end()}; }
+  const std::vector<std::string>& Declared() const { return order_; }
 
  private:
   std::string Claim(std::string name, const std::string& owner) {
@@ -172,7 +133,6 @@ class AccountNames {
   std::map<int, std::string> classes_;
   std::map<std::string, std::string> owners_;
   std::vector<std::string> order_;
-  size_t declared_ = 0;
 };
 
 // Characters, not bytes, of a UTF-8 text.
@@ -180,111 +140,105 @@ size_t Utf8Length(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-void Posting(std::ostream& out, const std::string& account, long long micros,
-             const std::optional<long long>& assertion = std::nullopt) {
-  const size_t width = Utf8Length(account);
-  out << "    " << account << std::string(width + 2 > kAccountColumn ? 2 : kAccountColumn - width, ' ');
-  out << Dollars(micros);
-  if (assertion) out << " = " << Dollars(*assertion);
-  out << '\n';
+// The texts of a record for its description line, in strings kept from
+// one record to the next.
+struct EntryTexts {
+  std::string description;
+  std::string payee;
+  bool cleared = false;
+};
+
+// A text field for the description line: without its padding, in UTF-8, a
+// semicolon (which would start a comment) made a comma.
+void DescriptionInto(std::string& out, const Record& record, const Field& field) {
+  std::string_view bytes(reinterpret_cast<const char*>(record.Bytes().data()) + field.offset,
+                         static_cast<size_t>(field.width));
+  const auto first = bytes.find_first_not_of(std::string_view(" \0", 2));
+  out.clear();
+  if (first == std::string_view::npos) return;
+  bytes = bytes.substr(first, bytes.find_last_not_of(std::string_view(" \0", 2)) - first + 1);
+  AppendUtf8FromCp437(out, bytes);
+  std::replace(out.begin(), out.end(), ';', ',');
 }
+
+void TextsOf(const Record& record, EntryTexts& texts) {
+  namespace f = transaction_layout;
+  DescriptionInto(texts.description, record, f::description);
+  DescriptionInto(texts.payee, record, f::payee);
+  std::replace(texts.payee.begin(), texts.payee.end(), '|', '/');
+  const uint8_t cleared = record.Bytes()[static_cast<size_t>(f::cleared.offset)];
+  texts.cleared = cleared == 'Y' || cleared == 'y';
+}
+
+// What the first pass learns of the book: the banks and classes its
+// records name, and the first record's date.
+struct BookSurvey {
+  std::bitset<256> banks;
+  std::bitset<256> classes;
+};
 
 class JournalWriter {
  public:
-  JournalWriter(BooksRun& run, const ReferenceTables& tables, std::string_view transact_name, int year)
-      : run_(run), tables_(tables), accounts_(tables), transact_name_(transact_name), year_(year) {}
+  JournalWriter(BooksRun& run, const ReferenceTables& tables, const BookSurvey& survey,
+                std::string_view transact_name, int year, int places)
+      : run_(run),
+        tables_(tables),
+        accounts_(tables, survey.banks, survey.classes),
+        transact_name_(transact_name),
+        year_(year),
+        places_(places) {
+    dates_.resize(kLastDay + 1);
+    for (int code = kFirstDay; code <= kLastDay; ++code) dates_[static_cast<size_t>(code)] = Date(code / 32, code % 32);
+    text_.reserve(kFlushBytes + 4096);
+  }
 
   void Header(long records) {
     std::ostream& out = run_.out;
     out << "; " << transact_name_ << " as an hledger journal, exported by tallybook " << kTallybookVersion << ".\n"
         << "; " << records << (records == 1 ? " record" : " records")
         << ". The book keeps month and day only; the year is " << year_ << ".\n"
-        << "; Every posting to bank 1 or 2 asserts the balance stored in its record.\n\n"
-        << "commodity $1000.00\n\n";
+        << "; Every posting to bank 1 or 2 asserts the balance stored in its record, at the book's\n"
+        << "; precision of " << places_ << " decimal places.\n\n"
+        << "commodity $\n    format $1000." << std::string(static_cast<size_t>(places_), '0') << "\n\n";
+    for (std::string_view tag : {"record", "contractor", "book-date"}) out << "tag " << tag << '\n';
+    out << '\n';
     for (const std::string& account : accounts_.Declared()) out << "account " << account << '\n';
   }
 
   void Opening(const std::array<long long, 2>& opening, int planned_day) {
     if (opening[0] == 0 && opening[1] == 0) return;
-    std::ostream& out = run_.out;
-    out << '\n' << Date(planned_day / 32, planned_day % 32) << " opening balances  ; before record 1\n";
+    text_ += '\n' + Date(planned_day / 32, planned_day % 32) + " opening balances  ; before record 1\n";
     long long total = 0;
     for (int bank = 1; bank <= 2; ++bank) {
       const long long amount = opening[static_cast<size_t>(bank - 1)];
       if (amount == 0) continue;
-      Posting(out, accounts_.Bank(bank), amount);
+      Posting(accounts_.Bank(bank), amount);
       total += amount;
     }
-    Posting(out, std::string(kOpeningAccount), -total);
+    Posting(std::string(kOpeningAccount), -total);
   }
 
-  void Transaction(const BookEntry& entry, int planned_day) {
-    std::ostream& out = run_.out;
-    const TransactionRecord& t = entry.t;
-    if (!entry.amount) {
-      out << "\n; record " << entry.number << " not exported: its amount is out of range\n";
-      Warn(entry, "not exported");
+  // Every record in order, with its planned day.
+  void Record(const BookEntry& entry, const tb::Record& record, int planned_day) {
+    const bool exported = entry.amount && !entry.all_zero;
+    Unsound(entry, exported, planned_day);
+    if (!exported) {
+      if (left_out_last_ == 0) left_out_first_ = entry.number;
+      left_out_last_ = entry.number;
+      left_out_zero_ |= entry.all_zero;
+      left_out_amount_ |= !entry.amount;
       return;
     }
-    const int month = planned_day / 32;
-    const int day = planned_day % 32;
-    const bool moved = month != t.month || day != t.day;
-    if (!entry.problems.empty()) {
-      Warn(entry, "exported on " + Date(month, day));
-    } else if (moved) {
-      ++moved_records_;
-    }
-
-    out << '\n' << Date(month, day);
-    if (t.cleared == "Y" || t.cleared == "y") out << " *";
-    const std::string description = DescriptionText(t.description);
-    std::string payee = DescriptionText(t.payee);
-    std::replace(payee.begin(), payee.end(), '|', '/');
-    std::string text = payee.empty() ? description : description.empty() ? payee + " |" : payee + " | " + description;
-    if (t.check_number != 0) {
-      out << " (" << t.check_number << ")";
-    } else if (!text.empty() && (text[0] == '(' || text[0] == '*' || text[0] == '!')) {
-      out << " ()";  // so that the text is not read as a code or a mark
-    }
-    if (!text.empty()) out << ' ' << text;
-    out << "  ; record: " << entry.number << '\n';
-    if (t.contractor_number > 0) {
-      const std::string& name = tables_.ContractorName(t.contractor_number);
-      const std::string value = TagValue(name);
-      out << "    ; contractor: " << (value.empty() ? "no. " + std::to_string(t.contractor_number) : value) << '\n';
-    }
-    if (moved) out << "    ; book-date: " << TwoDigits(t.month) << '-' << TwoDigits(t.day) << '\n';
-
-    const long long amount = *entry.amount;
-    const std::string& class_account = accounts_.Class(t.class_number);
-    const int bank = t.bank_number;
-    const auto assertion = [&](int b) -> std::optional<long long> {
-      if (b < 1 || b > 2) return std::nullopt;
-      return entry.balance[static_cast<size_t>(b - 1)];
-    };
-    if (bank >= 1 && t.check_number > 0) {
-      Posting(out, class_account, amount);
-      Posting(out, accounts_.Bank(bank), -amount, assertion(bank));
-    } else if (bank >= 1 && t.check_number == 0) {
-      Posting(out, class_account, -amount);
-      Posting(out, accounts_.Bank(bank), amount, assertion(bank));
-    } else {
-      // No bank moves: the class is set against the non-bank account, an
-      // expense as a cost and a revenue as an income, anything else by
-      // whether it carries a check number.
-      const int type = tables_.ClassType(t.class_number);
-      const bool cost = type == 1 || (type != 2 && t.check_number > 0);
-      Posting(out, class_account, cost ? amount : -amount);
-      Posting(out, std::string(kNonBankAccount), cost ? -amount : amount);
-      // Still a record of bank 1 or 2: its stored balance is asserted.
-      if (assertion(bank)) Posting(out, accounts_.Bank(bank), 0, assertion(bank));
-    }
+    LeftOut();
+    TextsOf(record, texts_);
+    Transaction(entry, texts_, planned_day);
+    if (text_.size() >= kFlushBytes) Flush();
   }
 
   void Trailer(const TransactBook& book) {
-    const std::vector<std::string> extra = accounts_.Extra();
-    if (!extra.empty()) run_.out << '\n';
-    for (const std::string& account : extra) run_.out << "account " << account << '\n';
+    LeftOut();
+    Flush();
+    ReportUnsound();
     if (book.TrailingBytes() > 0) {
       run_.err << "tallybook: " << transact_name_ << ": a partial record of " << book.TrailingBytes()
                << (book.TrailingBytes() == 1 ? " byte" : " bytes") << " after record " << book.WholeRecords()
@@ -302,26 +256,204 @@ class JournalWriter {
   int Status() const { return unsound_ == 0 ? 0 : 1; }
 
  private:
+  void Transaction(const BookEntry& entry, const EntryTexts& texts, int planned_day) {
+    const int month = planned_day / 32;
+    const int day = planned_day % 32;
+    const bool moved = month != entry.month || day != entry.day;
+    if (moved && entry.problems == 0) ++moved_records_;
+
+    std::string& out = text_;
+    out += '\n';
+    out += dates_[static_cast<size_t>(planned_day)];
+    if (texts.cleared) out += " *";
+    const std::string& payee = texts.payee;
+    const std::string& description = texts.description;
+    const bool has_text = !payee.empty() || !description.empty();
+    const char lead = !payee.empty() ? payee[0] : description.empty() ? ' ' : description[0];
+    if (entry.check_number != 0) {
+      out += " (";
+      AppendNumber(entry.check_number);
+      out += ')';
+    } else if (lead == '(' || lead == '*' || lead == '!') {
+      out += " ()";  // so that the text is not read as a code or a mark
+    }
+    if (has_text) {
+      out += ' ';
+      if (!payee.empty()) {
+        out += payee;
+        out += description.empty() ? " |" : " | ";
+      }
+      out += description;
+    }
+    out += "  ; record: ";
+    AppendNumber(entry.number);
+    out += '\n';
+    if (entry.contractor_number > 0) {
+      const std::string& name = tables_.ContractorName(entry.contractor_number);
+      const std::string value = TagValue(name);
+      out += "    ; contractor: ";
+      out += value.empty() ? "no. " + std::to_string(entry.contractor_number) : value;
+      out += '\n';
+    }
+    if (moved) {
+      out += "    ; book-date: " + TwoDigits(entry.month) + '-' + TwoDigits(entry.day) + '\n';
+    }
+
+    const long long amount = *entry.amount;
+    const std::string& class_account = accounts_.Class(entry.class_number);
+    const int bank = entry.bank_number;
+    const auto assertion = [&](int b) -> std::optional<long long> {
+      if (b < 1 || b > 2) return std::nullopt;
+      return entry.balance[static_cast<size_t>(b - 1)];
+    };
+    if (bank >= 1 && entry.check_number > 0) {
+      Posting(class_account, amount);
+      Posting(accounts_.Bank(bank), -amount, assertion(bank));
+    } else if (bank >= 1 && entry.check_number == 0) {
+      Posting(class_account, -amount);
+      Posting(accounts_.Bank(bank), amount, assertion(bank));
+    } else {
+      // No bank moves: the class is set against the non-bank account, an
+      // expense as a cost and a revenue as an income, anything else by
+      // whether it carries a check number.
+      const ClassKind type = tables_.ClassType(entry.class_number);
+      const bool cost = type == kExpense || (type != kRevenue && entry.check_number > 0);
+      Posting(class_account, cost ? amount : -amount);
+      Posting(non_bank_, cost ? -amount : amount);
+      // Still a record of bank 1 or 2: its stored balance is asserted.
+      if (assertion(bank)) Posting(accounts_.Bank(bank), 0, assertion(bank));
+    }
+  }
+
+  void AppendNumber(long n) {
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  }
+
+  // The journal is built in a block and written when the block is full.
+  void Flush() {
+    run_.out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+  // Records left out of the journal in a row are one comment.
+  void LeftOut() {
+    if (left_out_last_ == 0) return;
+    std::ostringstream out;
+    const char* why = left_out_zero_ && left_out_amount_ ? "amounts out of range or all bytes zero"
+                      : left_out_zero_                   ? "all bytes zero"
+                                                         : "amounts out of range";
+    if (left_out_first_ == left_out_last_) {
+      out << "\n; record " << left_out_first_ << " not exported: "
+          << (left_out_zero_ ? "all its bytes are zero" : "its amount is out of range") << '\n';
+    } else {
+      out << "\n; records " << left_out_first_ << " to " << left_out_last_ << " not exported ("
+          << left_out_last_ - left_out_first_ + 1 << " records): " << why << '\n';
+    }
+    text_ += out.str();
+    left_out_last_ = 0;
+    left_out_zero_ = false;
+    left_out_amount_ = false;
+  }
+
+  // Records that cannot be read soundly in a row are one message.
+  void Unsound(const BookEntry& entry, bool exported, int planned_day) {
+    if (entry.problems == 0) {
+      ReportUnsound();
+      return;
+    }
+    if (run_last_ == 0) {
+      run_first_ = entry;
+      run_problems_ = 0;
+      run_exported_ = 0;
+    }
+    run_last_ = entry.number;
+    run_problems_ |= entry.problems;
+    if (exported) {
+      if (run_exported_ == 0) run_first_day_ = planned_day;
+      run_last_day_ = planned_day;
+      ++run_exported_;
+    }
+  }
+
+  void ReportUnsound() {
+    if (run_last_ == 0) return;
+    std::ostream& err = run_.err;
+    const long count = run_last_ - run_first_.number + 1;
+    err << "tallybook: " << transact_name_ << ": ";
+    if (count == 1) {
+      err << "record " << run_first_.number << ": ";
+      WriteProblems(err, run_first_, ", ");
+    } else {
+      err << "records " << run_first_.number << " to " << run_last_ << " (" << count << " records): ";
+      WriteProblemKinds(err, run_problems_);
+    }
+    err << "; ";
+    if (run_exported_ == 0) {
+      err << "not exported";
+    } else {
+      if (run_exported_ < count) err << run_exported_ << " exported ";
+      if (run_first_day_ == run_last_day_) {
+        err << (run_exported_ < count ? "on " : "exported on ") << Date(run_first_day_ / 32, run_first_day_ % 32);
+      } else {
+        err << (run_exported_ < count ? "from " : "exported from ") << Date(run_first_day_ / 32, run_first_day_ % 32)
+            << " to " << Date(run_last_day_ / 32, run_last_day_ % 32);
+      }
+      if (run_exported_ < count) err << ", " << count - run_exported_ << " not exported";
+    }
+    err << '\n';
+    unsound_ += count;
+    run_last_ = 0;
+  }
+
+  void Posting(const std::string& account, long long micros,
+               const std::optional<long long>& assertion = std::nullopt) {
+    const size_t width = Utf8Length(account);
+    text_ += "    ";
+    text_ += account;
+    text_.append(width + 2 > kAccountColumn ? 2 : kAccountColumn - width, ' ');
+    text_ += '$';
+    AppendDecimalFromMicros(text_, micros);
+    if (assertion) {
+      text_ += " = $";
+      AppendDecimalFromMicros(text_, *assertion);
+    }
+    text_ += '\n';
+  }
+
   std::string Date(int month, int day) const {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year_, month, day);
     return text;
   }
 
-  void Warn(const BookEntry& entry, const std::string& what) {
-    run_.err << "tallybook: " << transact_name_ << ": record " << entry.number << ": ";
-    for (size_t i = 0; i < entry.problems.size(); ++i) run_.err << (i > 0 ? ", " : "") << entry.problems[i];
-    run_.err << "; " << what << '\n';
-    ++unsound_;
-  }
+  static constexpr size_t kFlushBytes = 64 * 1024;
 
   BooksRun& run_;
   const ReferenceTables& tables_;
   AccountNames accounts_;
   std::string transact_name_;
   int year_;
+  int places_;
+  const std::string non_bank_{kNonBankAccount};
+  // Every day code's date, written once.
+  std::vector<std::string> dates_;
+  std::string text_;
+  EntryTexts texts_;
   long unsound_ = 0;
   long moved_records_ = 0;
+  // The run of records left out of the journal.
+  long left_out_first_ = 0;
+  long left_out_last_ = 0;
+  bool left_out_zero_ = false;
+  bool left_out_amount_ = false;
+  // The run of records that cannot be read soundly.
+  BookEntry run_first_;
+  long run_last_ = 0;
+  unsigned run_problems_ = 0;
+  long run_exported_ = 0;
+  int run_first_day_ = 0;
+  int run_last_day_ = 0;
 };
 
 }  // namespace
@@ -337,19 +469,26 @@ int export_journal(BooksRun& run, std::string_view transact_name, int year) {
   run.file = std::string(transact_name);
   TransactBook book(run.settings, transact_name);
 
-  // Two passes: the dates are planned over the whole book first.
-  std::vector<int> days;
-  days.reserve(static_cast<size_t>(book.Records()));
-  for (long n = 1; n <= book.Records(); ++n) days.push_back(CalendarDay(book.Entry(n).t, year));
-  const std::vector<int> planned = PlanDates(days);
+  // Two passes: the dates are planned and the accounts found over the whole
+  // book first, so that every account is declared before it is used.
+  DatePlanner planner;
+  BookSurvey survey;
+  for (long n = 1; n <= book.Records(); ++n) {
+    const BookEntry entry = book.Entry(n);
+    planner.Add(CalendarDay(entry.month, entry.day, year));
+    if (!entry.amount || entry.all_zero) continue;
+    survey.banks[static_cast<size_t>(entry.bank_number)] = true;
+    survey.classes[static_cast<size_t>(entry.class_number)] = true;
+  }
+  DatePlan plan(planner.Steps());
 
-  JournalWriter journal(run, tables, transact_name, year);
+  JournalWriter journal(run, tables, survey, transact_name, year, book.Places());
   journal.Header(book.Records());
   for (long n = 1; n <= book.Records(); ++n) {
     const BookEntry entry = book.Entry(n);
-    const int planned_day = planned[static_cast<size_t>(n - 1)];
+    const int planned_day = plan.Next(CalendarDay(entry.month, entry.day, year));
     if (n == 1) journal.Opening(OpeningBalances(entry), planned_day);
-    journal.Transaction(entry, planned_day);
+    journal.Record(entry, book.Read(n), planned_day);
   }
   journal.Trailer(book);
   return journal.Status();

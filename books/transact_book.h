@@ -1,12 +1,14 @@
 // TRANSACT as the books tool reads it: the ledger's record count, each
-// record with what makes it unsound, and the balance rules by kind.
+// record's figures with what makes it unsound, the book's precision and the
+// balance rules by kind.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "books/book_files.h"
 #include "console/settings.h"
@@ -14,22 +16,39 @@
 
 namespace tb::books {
 
-// One record of the book.
+// What can make a record unsound, one bit each.
+enum Problem : unsigned {
+  kMonthOutOfRange = 1,
+  kDayOutOfRange = 2,
+  kAmountOutOfRange = 4,
+  kBank1BalanceOutOfRange = 8,
+  kBank2BalanceOutOfRange = 16,
+};
+
+// The figures of one record, decoded without its texts.
 struct BookEntry {
   long number = 0;
-  // As read_transaction holds it: a class or contractor above 100 is 0.
-  TransactionRecord t;
-  // The amount and the stored balances of banks 1 and 2 in millionths;
-  // nothing when out of range.
+  int month = 0;
+  int day = 0;
+  // As read_transaction holds them: a class or contractor above 100 is 0.
+  int class_number = 0;
+  int contractor_number = 0;
+  int check_number = 0;
+  int bank_number = 0;
+  // The amount and the stored balances of banks 1 and 2 in millionths,
+  // rounded to the book's precision; nothing when out of range.
   std::optional<long long> amount;
   std::array<std::optional<long long>, 2> balance;
-  // Why the record cannot be read soundly; empty when it can.
-  std::vector<std::string> problems;
+  // Problem bits; 0 when the record can be read soundly.
+  unsigned problems = 0;
+  // Every byte zero: never written.
+  bool all_zero = false;
 };
 
 class TransactBook {
  public:
-  // name: "TRANSACT", "B:TRANSACT" or "C:TRANSACT".
+  // name: "TRANSACT", "B:TRANSACT" or "C:TRANSACT". The file is read under
+  // a shared lock while the book is open.
   TransactBook(const Settings& settings, std::string_view name);
 
   // The ledger's max_record: the whole records, less a last one whose month
@@ -40,12 +59,20 @@ class TransactBook {
   long TrailingBytes() const { return file_.TrailingBytes(); }
   long WholeRecords() const { return file_.RecordCount(); }
 
+  // The book's precision in decimal places: the most any amount of records
+  // 1 to Records() has, at least kFewestPlaces, at most kMostPlaces. Reads
+  // the amounts once, on the first call.
+  int Places();
+  // Record n's figures, amounts at the book's precision.
   BookEntry Entry(long n);
+  // Record n as read by the last Entry or Read.
+  const Record& Read(long n) { return file_.Read(n); }
 
  private:
-  RecordReader file_;
+  BookFile file_;
   long records_ = 0;
   bool last_unused_ = false;
+  int places_ = -1;
 };
 
 // What a record does to the balance of bank 1 or 2, in millionths: plus the
@@ -57,5 +84,41 @@ long long BalanceEffect(const BookEntry& entry, int bank);
 // (zero when record 1 cannot give them). A book begun while the ledger held
 // the balances of another file starts from those.
 std::array<long long, 2> OpeningBalances(const BookEntry& first);
+
+// The problems of one record, each with its value: "month 13 out of range".
+void WriteProblems(std::ostream& out, const BookEntry& entry, std::string_view separator);
+// The kinds of problem a run of records had: "month out of range, day out
+// of range".
+void WriteProblemKinds(std::ostream& out, unsigned problems);
+
+// Consecutive unsound records, so that a run of them is said once however
+// long it is. Add every record in order; a run ends at the first sound
+// record, or at Finish.
+class UnsoundRun {
+ public:
+  // Told the first record of a run, its last and the problem kinds of all.
+  using Report = std::function<void(const BookEntry& first, long last, unsigned problems)>;
+  explicit UnsoundRun(Report report) : report_(std::move(report)) {}
+  void Add(const BookEntry& entry) {
+    if (entry.problems == 0) {
+      Finish();
+      return;
+    }
+    if (last_ == 0) first_ = entry;
+    last_ = entry.number;
+    problems_ |= entry.problems;
+  }
+  void Finish() {
+    if (last_ != 0) report_(first_, last_, problems_);
+    last_ = 0;
+    problems_ = 0;
+  }
+
+ private:
+  Report report_;
+  BookEntry first_;
+  long last_ = 0;
+  unsigned problems_ = 0;
+};
 
 }  // namespace tb::books

@@ -71,16 +71,14 @@ TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
   books.dir.Write("TRANSACT", EncodeTransactions(book) + "partial");
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 1);
-  // Record 7's amount cannot be carried (nor its balances compared), so the
-  // later records of bank 2 differ by it; record 8's unreadable balance is
-  // not compared either.
+  // Records that cannot be read soundly in a row are one line. Record 7's
+  // amount cannot be carried (nor its balances compared), so the later
+  // records of bank 2 differ by it; record 8's unreadable balance is not
+  // compared either.
   EXPECT_EQ(r.out,
             "TRANSACT: 16 records\n"
-            "record 3: month 0 out of range\n"
-            "record 4: day 32 out of range\n"
-            "record 5: month 13 out of range\n"
-            "record 7: amount out of range\n"
-            "record 8: bank 2 balance out of range\n"
+            "records 3 to 5 (3 records): month out of range, day out of range\n"
+            "records 7 to 8 (2 records): amount out of range, bank 2 balance out of range\n"
             "record 9: bank 2 balance expected 2003.17, stored 1393.17\n"
             "record 10: bank 2 balance expected 2003.17, stored 1393.17\n"
             "record 11: bank 2 balance expected 2503.17, stored 1893.17\n"

@@ -249,6 +249,72 @@ TEST(BooksDump, FilesThatCannotBeDumped) {
   EXPECT_FALSE(dir.Exists("arap"));
 }
 
+// Texts a spreadsheet would run, control bytes and the PC character set's
+// high half: a formula is guarded with an apostrophe (inside the CSV
+// quoting), a number never is, and every other byte comes out as its glyph.
+TEST(BooksDump, HostileTextsAreWrittenSafely) {
+  namespace f = car_log_layout;
+  struct Case {
+    std::string text;
+    float mileage;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"=SUM(A1:A9)", -12.5f, "1,'=SUM(A1:A9),-12.5\r\n"},
+      {"+1+1", 0, "1,'+1+1,0\r\n"},
+      {"-2+3", 0, "1,'-2+3,0\r\n"},
+      {"@SUM(1,2)", 0, "1,\"'@SUM(1,2)\",0\r\n"},
+      {"=HYPERLINK(\"http://x\",\"y\")", 0, "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",0\r\n"},
+      // A tab and a carriage return are PC glyphs, not control characters.
+      {"\t=1", 0, "1,○=1,0\r\n"},
+      {"\r=1", 0, "1,♪=1,0\r\n"},
+      {" =1", 0, "1, =1,0\r\n"},
+      {"a=b-c", 0, "1,a=b-c,0\r\n"},
+      {std::string("\x01\x1b[2J\x7f", 6), 0, "1,☺←[2J⌂,0\r\n"},
+      {"\x80\x9b\xa4\xe1\xfd\xfe\xff", 0, "1,Ç¢ñß²■\u00a0,0\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("CARLOG", Records(f::kLength, {[&](Record& r) {
+                                  r.SetText(f::trip_text, c.text);
+                                  r.SetSingle(f::mileage, c.mileage);
+                                }}));
+    const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "CARLOG"});
+    EXPECT_EQ(r.status, 0) << c.text;
+    EXPECT_EQ(r.out, std::string("record,trip_text,mileage\r\n") + c.row) << c.text;
+  }
+}
+
+TEST(BooksDump, ALayoutThatDoesNotFitTheNameIsAWarning) {
+  TempDir dir;
+  dir.Write("TRANSACT", EncodeTransactions(DemoBook()));
+  const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "--as", "CARLOG", "TRANSACT"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "tallybook: warning: TRANSACT is read as CARLOG records (64 bytes), not as the TRANSACT records "
+                   "(80 bytes) its name says\n");
+  // 16 records of 80 bytes are 20 of 64.
+  EXPECT_NE(r.out.find("\r\n20,"), std::string::npos);
+  EXPECT_EQ(r.out.find("\r\n21,"), std::string::npos);
+  const BooksResult uneven = RunBooks({"--dir", dir.path(), "dump", "--as", "arap", "TRANSACT"});
+  EXPECT_EQ(uneven.status, 1);
+  EXPECT_EQ(uneven.err, "tallybook: warning: TRANSACT is read as arap records (253 bytes), not as the TRANSACT "
+                        "records (80 bytes) its name says\n"
+                        "tallybook: TRANSACT: 15 bytes after record 5 are not a whole record (arap records are 253 "
+                        "bytes)\n");
+  const BooksResult fits = RunBooks({"--dir", dir.path(), "dump", "--as", "transact", "TRANSACT"});
+  EXPECT_EQ(fits.err, "");
+}
+
+TEST(BooksDump, RunsOfZeroRecordsAreSaidOnce) {
+  TempDir dir;
+  const std::string trip = Records(64, {[](Record& r) { r.SetText(car_log_layout::trip_text, "Trip"); }});
+  dir.Write("CARLOG", trip + std::string(64, '\0') + trip + std::string(3 * 64, '\0') + trip);
+  const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "CARLOG"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "record,trip_text,mileage\r\n1,Trip,0\r\n2,,0\r\n3,Trip,0\r\n4,,0\r\n5,,0\r\n6,,0\r\n7,Trip,0\r\n");
+  EXPECT_EQ(r.err, "tallybook: CARLOG: records 4 to 6 (3 records) hold only zero bytes\n");
+}
+
 // Any bytes at all are some record: a dump of noise cut at every length
 // gives one row per whole record and names a partial one.
 TEST(BooksDump, NoiseOfEveryLength) {

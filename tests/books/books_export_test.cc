@@ -89,7 +89,13 @@ TEST(BooksExport, EachKindOfRecordAsATransaction) {
        "    assets:bank:First National Bank             $-187.43 = $2357.32\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Block(r.out, c.record), c.block) << "record " << c.record;
-  EXPECT_NE(r.out.find("\ncommodity $1000.00\n"), std::string::npos);
+  // The commodity, the tags and every account declared before the first
+  // transaction, as ledger-cli's pedantic mode needs.
+  EXPECT_NE(r.out.find("\ncommodity $\n    format $1000.00\n\ntag record\ntag contractor\ntag book-date\n\n"
+                       "account equity:non-bank\n"),
+            std::string::npos)
+      << r.out.substr(0, 600);
+  EXPECT_LT(r.out.find("\naccount assets:bank:bank 3\n"), r.out.find("; record: 1\n"));
   EXPECT_NE(r.out.find("\naccount assets:bank:Farmers Savings and Loan\n"), std::string::npos);
   EXPECT_NE(r.out.find("\naccount assets:bank:bank 3\n"), std::string::npos);
   EXPECT_EQ(r.err,
@@ -131,8 +137,8 @@ TEST(BooksExport, RecordsThatCannotBeReadSoundly) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "tallybook: TRANSACT: record 6: month 13 out of range; exported on 2024-01-12\n"
-            "tallybook: TRANSACT: record 8: day 0 out of range; exported on 2024-01-20\n"
-            "tallybook: TRANSACT: record 9: amount out of range; not exported\n"
+            "tallybook: TRANSACT: records 8 to 9 (2 records): day out of range, amount out of range; "
+            "1 exported on 2024-01-20, 1 not exported\n"
             "tallybook: TRANSACT: 2 records are exported on another date than stored: a day its month lacks, "
             "or a date out of the book's order (see the book-date tags)\n");
   EXPECT_NE(Block(r.out, 6).find("; book-date: 13-15\n"), std::string::npos);
@@ -320,6 +326,62 @@ TEST_F(BooksHledger, CarriedBalancesOpenTheBook) {
   const BooksResult balance = Hledger(journal, "balance --flat --no-total assets:bank");
   EXPECT_NE(balance.out.find("$900.00  assets:bank:First National Bank\n"), std::string::npos) << balance.out;
   EXPECT_NE(balance.out.find("$300.00  assets:bank:Farmers Savings and Loan\n"), std::string::npos) << balance.out;
+}
+
+// ledger-cli's pedantic mode reads the same exports.
+
+class BooksLedger : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveLedger()) GTEST_SKIP() << "ledger-cli is not installed (scripts/setup installs it)";
+  }
+};
+
+TEST_F(BooksLedger, ExportsPassThePedanticMode) {
+  struct Case {
+    const char* name;
+    std::vector<TransactionRecord> book;
+    const char* bank;
+    const char* bank1;
+    const char* bank2;
+  };
+  std::vector<TransactionRecord> unusual = DemoBook();
+  unusual[5].month = 13;
+  unusual[2].month = 12;
+  unusual[13].bank_number = 7;
+  const Case cases[] = {
+      {"demo", DemoBook(), nullptr, "$2357.32  assets:bank:First National Bank", "$1893.17  assets:bank:Farmers"},
+      {"unusual", unusual, "2\r\nCity:  Bank,0,0\r\nCity:  Bank,0,0\r\n", "$2357.32  assets:bank:City- Bank\n",
+       "$1893.17  assets:bank:City- Bank - bank 2\n"},
+      {"carried",
+       {Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250), Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)},
+       nullptr, "$900.00  assets:bank:First National Bank", "$300.00  assets:bank:Farmers"},
+      {"below a cent",
+       {Entry(1, 2, "Interest", "", 0.125, 3, 1, 0, 0.125, 0), Entry(1, 3, "Interest", "", 0.2, 3, 1, 0, 0.325, 0)},
+       nullptr, "$0.325  assets:bank:First National Bank", "assets"},
+  };
+  for (const Case& c : cases) {
+    DemoBooks books(c.book);
+    if (c.bank != nullptr) books.dir.Write("BANK", c.bank);
+    const BooksResult r = books.Run({"export", "--year", "2024"});
+    const std::string journal = WriteJournal(books, r.out);
+    const BooksResult balance = LedgerCli(journal, "--pedantic --flat balance assets:bank");
+    EXPECT_EQ(balance.status, 0) << c.name << "\n" << balance.out;
+    EXPECT_NE(balance.out.find(c.bank1), std::string::npos) << c.name << "\n" << balance.out;
+    EXPECT_NE(balance.out.find(c.bank2), std::string::npos) << c.name << "\n" << balance.out;
+  }
+}
+
+TEST_F(BooksLedger, ACentChangedInOneStoredBalanceFailsThatRecordsAssertion) {
+  std::vector<TransactionRecord> book = DemoBook();
+  book[8].bank1_balance += 0.01;  // record 9
+  DemoBooks books(book);
+  const BooksResult r = books.Run({"export", "--year", "2024"});
+  const BooksResult balance = LedgerCli(WriteJournal(books, r.out), "--pedantic balance");
+  EXPECT_NE(balance.status, 0);
+  EXPECT_NE(balance.out.find("= $3804.76\n"), std::string::npos) << balance.out;
+  EXPECT_NE(balance.out.find("Error: Balance assertion off by $0.01 (expected to see $3804.75)"), std::string::npos)
+      << balance.out;
 }
 
 }  // namespace

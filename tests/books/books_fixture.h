@@ -142,5 +142,20 @@ bool HaveHledger();
 BooksResult Shell(const std::string& command);
 // Runs hledger on a journal file with the arguments.
 BooksResult Hledger(const std::string& journal, const std::string& arguments);
+// ledger-cli on PATH; the tests that need it skip without it.
+bool HaveLedger();
+// Runs ledger-cli on a journal file with the arguments.
+BooksResult LedgerCli(const std::string& journal, const std::string& arguments);
+
+// A built program run as a child process: its exit status, and the most
+// memory it held (its peak resident set, from getrusage).
+struct ChildRun {
+  int status = -1;
+  long peak_kib = 0;
+};
+// Runs a program of the build (bin/NAME) with the arguments, its output
+// and messages written to the files.
+ChildRun RunBuilt(const std::string& name, const std::vector<std::string>& args, const std::string& out_path,
+                  const std::string& err_path);
 
 }  // namespace tb::test
