@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/book_info.h"
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/record.h"
 #include "launcher/suite_data.h"
 #include "ledger/car_log_layout.h"
@@ -152,7 +152,7 @@ constexpr std::array<std::string_view, 10> kPayees{
     "State Farm Insurance", "Sherwin Williams", "Dr. and Mrs. Patel", "Springfield Herald", "Carl Carpentry"};
 
 void WriteContract(const std::string& dir, Random& random) {
-  namespace f = contractor_layout;
+  namespace f = contract_layout;
   RecordWriter out(dir + "/CONTRACT");
   Record r(f::kLength);
   for (int i = 1; i <= kContractors; ++i) {

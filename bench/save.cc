@@ -94,7 +94,7 @@ void Saves(const Settings& settings, long saves) {
 void BaseWrites(const Settings& settings, const std::vector<TransactionRecord>& expected) {
   RecordFile file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
   for (size_t i = 0; i < expected.size(); ++i) {
-    EncodeTransaction(expected[i], file.Buffer());
+    encode_transaction(expected[i], file.Buffer());
     file.Write(static_cast<long>(i) + 1);
   }
 }
@@ -104,7 +104,7 @@ void CheckBook(const Settings& settings, const std::vector<TransactionRecord>& e
   if (file.RecordCount() != static_cast<long>(expected.size())) Die("the book has the wrong number of records");
   Record want(transaction_layout::kLength);
   for (size_t i = 0; i < expected.size(); ++i) {
-    EncodeTransaction(expected[i], want);
+    encode_transaction(expected[i], want);
     const Record& got = file.Read(static_cast<long>(i) + 1);
     if (!std::equal(got.Bytes().begin(), got.Bytes().end(), want.Bytes().begin())) {
       Die("record " + std::to_string(i + 1) + " differs from the baseline's");

@@ -36,7 +36,7 @@
 
 #include "bench/book_info.h"
 #include "console/console.h"
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/formats.h"
 #include "console/print_target.h"
 #include "console/mbf.h"
@@ -617,7 +617,7 @@ using RunOnce = std::function<std::string(Timing&)>;
 
 std::string CheckContractorTotals(const std::string& dir) {
   const auto expected = ContractorTotalsBase(dir);
-  namespace f = contractor_layout;
+  namespace f = contract_layout;
   std::string bytes = ReadFile(PathIn(dir, "CONTRACT"));
   for (size_t i = 1; i * f::kLength <= bytes.size() && i <= 100; ++i) {
     Record record(f::kLength);

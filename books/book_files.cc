@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/record_file.h"
@@ -160,11 +160,11 @@ void LoadContractorNames(const Settings& settings, ReferenceTables& tables) {
   const std::string path = HostPath(settings, "CONTRACT");
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
-  BookFile contract(settings, path, contractor_layout::kLength);
+  BookFile contract(settings, path, contract_layout::kLength);
   const long count = contract.RecordCount();
   tables.contractor_count = count > kMaxContractors ? kMaxContractors : static_cast<int>(count);
   for (int n = 1; n <= tables.contractor_count; ++n) {
-    tables.contractor_names[static_cast<size_t>(n)] = contract.Read(n).GetText(contractor_layout::name);
+    tables.contractor_names[static_cast<size_t>(n)] = contract.Read(n).GetText(contract_layout::name);
   }
 }
 

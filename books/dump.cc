@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "ledger/car_log_layout.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
@@ -15,7 +15,7 @@ namespace {
 
 const std::array<FileKind, 9> kKinds{{
     {"TRANSACT", transaction_layout::kLength, transaction_layout::kFields},
-    {"CONTRACT", contractor_layout::kLength, contractor_layout::kFields},
+    {"CONTRACT", contract_layout::kLength, contract_layout::kFields},
     {"CARLOG", car_log_layout::kLength, car_log_layout::kFields},
     {"Payck", payroll_layout::kLength, payroll_layout::kFields},
     {"trans", trans_layout::kLength, trans_layout::kFields},

@@ -15,7 +15,7 @@ using ProgramStarter = std::function<bool(const std::string& path)>;
 
 // The real start: execv of the file with only argv[0], no shell, no search
 // path; the environment (and with it TALLYBOOK_DATE) is inherited.
-bool ReplaceProcess(const std::string& path);
+bool replace_process(const std::string& path);
 
 struct LauncherSession {
   LauncherSession(Console& con, ProgramStarter starter) : con(con), start_program(std::move(starter)) {}
@@ -35,7 +35,7 @@ struct LauncherSession {
 
 // The whole program: start-up, the restart point and the program menu.
 // Returns the exit status when the user leaves or a program was started.
-int run_launcher(Console& con, const ProgramStarter& starter = ReplaceProcess);
+int run_launcher(Console& con, const ProgramStarter& starter = replace_process);
 
 // Shows the loading screen and reads the suite's files, once per load.
 void load_suite_data(LauncherSession& session);

@@ -9,7 +9,7 @@
 
 namespace tb {
 
-bool ReplaceProcess(const std::string& path) {
+bool replace_process(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   char* argv[] = {name.data(), nullptr};
   ::execv(path.c_str(), argv);

@@ -74,14 +74,14 @@ void SuiteFiles::count_detail_records() {
 }
 
 void read_contractor_names(Console& con, SuiteData& data) {
-  RecordFile file = RecordFile::Open(con.settings, kContractFileName, contractor_layout::kLength);
+  RecordFile file = RecordFile::Open(con.settings, kContractFileName, contract_layout::kLength);
   data.contractor_names.fill(std::string());
   data.contractor_names[0] = "No Contractor";
   data.contractor_count = file.RecordCount();
   // The table holds 100 names; contractors beyond them print without one.
   long named = std::min<long>(data.contractor_count, kSuiteContractors);
   for (long n = 1; n <= named; ++n) {
-    data.contractor_names[static_cast<size_t>(n)] = file.Read(n).GetText(contractor_layout::name);
+    data.contractor_names[static_cast<size_t>(n)] = file.Read(n).GetText(contract_layout::name);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/record.h"
 #include "console/record_file.h"
 

@@ -51,12 +51,12 @@ void total_contractor_payments(Ledger& ledger) {
     // No transaction can name a contractor above the table's 100.
     const double total = i <= kMaxContractors ? contractor_totals[static_cast<size_t>(i)] : 0;
     Record& record = file.Read(i);
-    Out(con.screen).Text(record.GetText(contractor_layout::name)).Zone().Picture(kTotalPicture, total).End();
+    Out(con.screen).Text(record.GetText(contract_layout::name)).Zone().Picture(kTotalPicture, total).End();
     // Only total_paid changes; the rest of the record is written back as
     // the file holds it under the lock, another desk's change included.
     {
       FileLock lock(file, LockKind::kExclusive);
-      file.Read(i).SetDouble(contractor_layout::total_paid, total);
+      file.Read(i).SetDouble(contract_layout::total_paid, total);
       file.Write(i);
     }
   }
@@ -72,7 +72,7 @@ void print_blank_lines(Printer& printer, int count) {
 
 // The 22 lines of one contractor's form, with the total_paid last stored.
 void print_1099_form(Ledger& ledger, const CompanyInfo& company, long number) {
-  namespace f = contractor_layout;
+  namespace f = contract_layout;
   const Record& record = ledger.contract->Read(number);
   const std::string name = record.GetText(f::name);
   const std::string street = record.GetText(f::street);

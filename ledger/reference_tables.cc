@@ -15,7 +15,7 @@ constexpr size_t kMaxTextColumns = 79;
 
 const std::string kNoName;
 
-std::string CutToRow(std::string text) {
+std::string cut_to_row(std::string text) {
   if (text.size() > kMaxTextColumns) text.resize(kMaxTextColumns);
   return text;
 }
@@ -23,27 +23,27 @@ std::string CutToRow(std::string text) {
 // The number of entries a file announces, as a count of items to read: its
 // whole part, 0 for a negative or unreadable count. A count far beyond the
 // file simply runs into "INPUT PAST END " at the file's end.
-long long EntryCount(double announced) {
+long long announced_count(double announced) {
   if (!(announced >= 1)) return 0;  // also NaN
   if (announced >= static_cast<double>(LLONG_MAX)) return LLONG_MAX;
   return static_cast<long long>(std::floor(announced));
 }
 
-void LoadContractorNames(Console& con, ReferenceTables& tables) {
+void load_contractor_names(Console& con, ReferenceTables& tables) {
   int count = 0;
   RecordFile file = open_contractor_file(con, count);
   tables.contractor_count = count;
   // Only the table's entries are read; records past 100 have no name here.
   const int kept = count < kMaxContractors ? count : kMaxContractors;
   for (int n = 1; n <= kept; ++n) {
-    tables.contractor_names[static_cast<size_t>(n)] = file.Read(n).GetText(contractor_layout::name);
+    tables.contractor_names[static_cast<size_t>(n)] = file.Read(n).GetText(contract_layout::name);
   }
 }
 
-void LoadClassMenu(Console& con, ReferenceTables& tables) {
+void load_class_menu(Console& con, ReferenceTables& tables) {
   SequentialReader screen = SequentialReader::Open(con.settings, "SCREEN");
   for (size_t line = 1; line <= 12; ++line) {
-    tables.class_menu_text[line] = CutToRow(screen.ReadString());
+    tables.class_menu_text[line] = cut_to_row(screen.ReadString());
   }
 }
 
@@ -51,7 +51,7 @@ void LoadClassMenu(Console& con, ReferenceTables& tables) {
 
 void load_bank_table(const Settings& settings, ReferenceTables& tables) {
   SequentialReader bank = SequentialReader::Open(settings, "BANK");
-  const long long announced = EntryCount(bank.ReadNumber());
+  const long long announced = announced_count(bank.ReadNumber());
   // Every announced bank is read past so that a short file is reported; only
   // the first kMaxBanks are kept.
   for (long long n = 1; n <= announced; ++n) {
@@ -59,7 +59,7 @@ void load_bank_table(const Settings& settings, ReferenceTables& tables) {
     bank.ReadNumber();
     bank.ReadNumber();
     if (n <= kMaxBanks) {
-      tables.banks[static_cast<size_t>(n)].bank_name = CutToRow(std::move(name));
+      tables.banks[static_cast<size_t>(n)].bank_name = cut_to_row(std::move(name));
       tables.bank_count = static_cast<int>(n);
     }
   }
@@ -67,14 +67,14 @@ void load_bank_table(const Settings& settings, ReferenceTables& tables) {
 
 void load_class_table(const Settings& settings, ReferenceTables& tables) {
   SequentialReader classes = SequentialReader::Open(settings, "CLASS");
-  const long long announced = EntryCount(classes.ReadNumber());
+  const long long announced = announced_count(classes.ReadNumber());
   for (long long n = 1; n <= announced; ++n) {
     std::string name = classes.ReadString();
     double type = classes.ReadNumber();
     classes.ReadNumber();
     if (n <= kMaxClasses) {
       ClassEntry& entry = tables.classes[static_cast<size_t>(n)];
-      entry.class_name = CutToRow(std::move(name));
+      entry.class_name = cut_to_row(std::move(name));
       // A type that is no whole number in range shows no word.
       entry.class_type = (type >= 1 && type <= 3 && type == std::floor(type)) ? static_cast<int>(type) : kNoClassKind;
       tables.class_count = static_cast<int>(n);
@@ -104,7 +104,7 @@ ClassKind ReferenceTables::ClassType(long number) const {
 }
 
 RecordFile open_contractor_file(Console& con, int& contractor_count) {
-  RecordFile file = RecordFile::Open(con.settings, "CONTRACT", contractor_layout::kLength);
+  RecordFile file = RecordFile::Open(con.settings, "CONTRACT", contract_layout::kLength);
   const long count = file.RecordCount();
   contractor_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);
   return file;
@@ -114,8 +114,8 @@ void load_reference_data(Console& con, ReferenceTables& tables) {
   // Start from empty tables so that nothing of an earlier run's files lingers
   // after a restart.
   tables = ReferenceTables{};
-  LoadContractorNames(con, tables);
-  LoadClassMenu(con, tables);
+  load_contractor_names(con, tables);
+  load_class_menu(con, tables);
   load_bank_table(con.settings, tables);
   load_class_table(con.settings, tables);
 }
@@ -123,11 +123,11 @@ void load_reference_data(Console& con, ReferenceTables& tables) {
 CompanyInfo load_company_info(Console& con) {
   SequentialReader company = SequentialReader::Open(con.settings, "company");
   CompanyInfo info;
-  info.company_name = CutToRow(company.ReadString());
-  info.company_street = CutToRow(company.ReadString());
-  info.company_city_state_zip = CutToRow(company.ReadString());
-  info.company_id_number = CutToRow(company.ReadString());
-  info.fifth_line = CutToRow(company.ReadString());
+  info.company_name = cut_to_row(company.ReadString());
+  info.company_street = cut_to_row(company.ReadString());
+  info.company_city_state_zip = cut_to_row(company.ReadString());
+  info.company_id_number = cut_to_row(company.ReadString());
+  info.fifth_line = cut_to_row(company.ReadString());
   return info;
 }
 

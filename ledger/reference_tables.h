@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/print_target.h"
 #include "console/record.h"
 #include "console/record_file.h"

@@ -33,7 +33,7 @@ void rewrite_field(Ledger& ledger, const Field* corrected) {
   Record& stored = file.Read(book.record_number);
   if (corrected != nullptr) {
     Record fresh(transaction_layout::kLength);
-    EncodeTransaction(book.current_transaction, fresh);
+    encode_transaction(book.current_transaction, fresh);
     auto from =
         fresh.Bytes().subspan(static_cast<size_t>(corrected->offset), static_cast<size_t>(corrected->width));
     std::copy(from.begin(), from.end(), stored.Bytes().begin() + corrected->offset);

@@ -23,22 +23,22 @@ RecordFile& open_file(Book& book, SourceLocation where = SourceLocation::current
 }
 
 // A text field into a string that keeps its storage from record to record.
-void AssignText(const Record& record, const Field& field, std::string& out) {
+void assign_text(const Record& record, const Field& field, std::string& out) {
   auto bytes = record.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
   out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-void DecodeInto(const Record& record, TransactionRecord& t) {
+void decode_into(const Record& record, TransactionRecord& t) {
   namespace f = transaction_layout;
   t.month = record.GetByte(f::month);
   t.day = record.GetByte(f::day);
-  AssignText(record, f::description, t.description);
-  AssignText(record, f::payee, t.payee);
+  assign_text(record, f::description, t.description);
+  assign_text(record, f::payee, t.payee);
   t.amount = record.GetDouble(f::amount);
   t.class_number = record.GetByte(f::class_number);
   t.contractor_number = record.GetByte(f::contractor_number);
   t.check_number = record.GetInt16(f::check_number);
-  AssignText(record, f::cleared, t.cleared);
+  assign_text(record, f::cleared, t.cleared);
   t.bank_number = record.GetByte(f::bank_number);
   t.bank1_balance = record.GetDouble(f::bank1_balance);
   t.bank2_balance = record.GetDouble(f::bank2_balance);
@@ -83,7 +83,7 @@ void read_transaction(Book& book, long n) {
   // Decoded in place: the texts keep their storage, so a walk over the
   // whole book allocates nothing per record.
   TransactionRecord& t = book.current_transaction;
-  DecodeInto(record, t);
+  decode_into(record, t);
   book.current_in_file = InFile::kRecord;
   if (t.class_number > kLargestTableNumber) t.class_number = 0;
   if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
@@ -140,10 +140,10 @@ void write_entry(Book& book, RecordFile& file, long n, bool whole) {
     t.bank2_balance = after[1];
   }
   if (whole) {
-    EncodeTransaction(t, file.Buffer());
+    encode_transaction(t, file.Buffer());
   } else {
     Record fresh(transaction_layout::kLength);
-    EncodeTransaction(t, fresh);
+    encode_transaction(t, fresh);
     take_changed_fields(file.Read(n), fresh);
   }
   file.Write(n);
@@ -155,7 +155,7 @@ void write_entry(Book& book, RecordFile& file, long n, bool whole) {
 void write_transaction(Book& book, long n) {
   RecordFile& file = open_file(book);
   Record fresh(transaction_layout::kLength);
-  EncodeTransaction(book.current_transaction, fresh);
+  encode_transaction(book.current_transaction, fresh);
   {
     FileLock lock(file, LockKind::kExclusive);
     // A rewrite past the end would make a record no one entered.
@@ -196,13 +196,13 @@ void store_transaction(Book& book) {
   }
 }
 
-TransactionRecord DecodeTransaction(const Record& record) {
+TransactionRecord decode_transaction(const Record& record) {
   TransactionRecord t;
-  DecodeInto(record, t);
+  decode_into(record, t);
   return t;
 }
 
-void EncodeTransaction(const TransactionRecord& t, Record& record) {
+void encode_transaction(const TransactionRecord& t, Record& record) {
   namespace f = transaction_layout;
   record.SetByte(f::month, t.month);
   record.SetByte(f::day, t.day);

@@ -84,7 +84,7 @@ void write_transaction(Book& book, long n);
 void store_transaction(Book& book);
 
 // TransactionRecord to and from the record buffer.
-TransactionRecord DecodeTransaction(const Record& record);
-void EncodeTransaction(const TransactionRecord& transaction, Record& record);
+TransactionRecord decode_transaction(const Record& record);
+void encode_transaction(const TransactionRecord& transaction, Record& record);
 
 }  // namespace tb

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/record_file.h"
 #include "console/settings.h"
 
@@ -18,7 +18,7 @@ std::vector<Contractor> ReadContractors(const std::string& demo_dir) {
     c.street = Cp437Text(d, line, line.cells[1]);
     c.city_state_zip = Cp437Text(d, line, line.cells[2]);
     c.id_number = Cp437Text(d, line, line.cells[3]);
-    namespace f = contractor_layout;
+    namespace f = contract_layout;
     if (c.name.size() > static_cast<size_t>(f::name.width) ||
         c.street.size() > static_cast<size_t>(f::street.width) ||
         c.city_state_zip.size() > static_cast<size_t>(f::city_state_zip.width) ||
@@ -43,7 +43,7 @@ void RemoveOld(const std::string& out_dir, const std::string& name) {
 
 void WriteContract(const std::string& out_dir, const std::vector<Contractor>& contractors,
                    const std::vector<double>& totals) {
-  namespace f = contractor_layout;
+  namespace f = contract_layout;
   RemoveOld(out_dir, "CONTRACT");
   RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "CONTRACT", f::kLength);
   Record& record = file.Buffer();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/record_file.h"
 #include "console/settings.h"
 #include "demo/tool/company.h"
@@ -196,7 +196,7 @@ void WriteTransact(const std::string& out_dir, const std::vector<Entry>& entries
   long n = 0;
   for (const Entry& e : entries) {
     file.Buffer().Clear();
-    EncodeTransaction(e.t, file.Buffer());
+    encode_transaction(e.t, file.Buffer());
     file.Write(++n);
   }
 }

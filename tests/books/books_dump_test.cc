@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "launcher/suite_data.h"
 #include "ledger/car_log_layout.h"
 #include "ledger/payroll_checks.h"
@@ -44,7 +44,7 @@ std::vector<DumpCase> DumpCases() {
                    "1,1,2,Opening deposit,,5000,12,0,0,N,1,5000,0\r\n"
                    "2,1,9,\"Wiring, shop\",\"Rosa \"\"Sparky\"\" Alvarez\",420.5,7,2,-1002,Y,1,3729.5,0.01\r\n"});
   {
-    namespace f = contractor_layout;
+    namespace f = contract_layout;
     cases.push_back({"CONTRACT",
                      Records(f::kLength, {[](Record& r) {
                                             r.SetText(f::name, "Dale Hendricks Plumbing");

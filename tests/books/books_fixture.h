@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "books/books.h"
-#include "console/contract_layout.h"
+#include "ledger/contract_layout.h"
 #include "console/record.h"
 #include "ledger/transaction_file.h"
 #include "tests/support/session.h"
@@ -42,7 +42,7 @@ inline std::string EncodeTransactions(const std::vector<TransactionRecord>& reco
   Record record(transaction_layout::kLength);
   for (const TransactionRecord& t : records) {
     record.Clear();
-    EncodeTransaction(t, record);
+    encode_transaction(t, record);
     bytes += RecordBytes(record);
   }
   return bytes;
@@ -102,13 +102,13 @@ inline std::string DemoContract() {
   const char* names[] = {"Dale Hendricks Plumbing", "Rosa Alvarez Electric", "Kim Lee Painting",
                          "Bert Olson Roofing", "Northside Lumber Hauling"};
   std::string bytes;
-  Record record(contractor_layout::kLength);
+  Record record(contract_layout::kLength);
   for (const char* name : names) {
     record.Clear();
-    record.SetText(contractor_layout::name, name);
-    record.SetText(contractor_layout::street, "");
-    record.SetText(contractor_layout::city_state_zip, "");
-    record.SetText(contractor_layout::id_number, "");
+    record.SetText(contract_layout::name, name);
+    record.SetText(contract_layout::street, "");
+    record.SetText(contract_layout::city_state_zip, "");
+    record.SetText(contract_layout::id_number, "");
     bytes += RecordBytes(record);
   }
   return bytes;

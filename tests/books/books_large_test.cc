@@ -37,7 +37,7 @@ Outputs Tallybook(const TempDir& dir, std::vector<std::string> args, bool keep_o
 // change of its bank 1 balance shows in its own balance assertion.
 long Bank1Record(RecordFile& file, long from) {
   for (long n = from; n <= file.RecordCount(); ++n) {
-    const TransactionRecord t = DecodeTransaction(file.Read(n));
+    const TransactionRecord t = decode_transaction(file.Read(n));
     if (t.bank_number == 1 && t.check_number >= 0) return n;
   }
   return 0;
@@ -74,9 +74,9 @@ TEST(BooksLarge, GeneratedBookIsConsistentAndPassesBothPeersStrictModes) {
     RecordFile file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
     changed = Bank1Record(file, kGeneratedRecords / 2);
     ASSERT_GT(changed, 0);
-    TransactionRecord t = DecodeTransaction(file.Read(changed));
+    TransactionRecord t = decode_transaction(file.Read(changed));
     t.bank1_balance += 0.01;
-    EncodeTransaction(t, file.Buffer());
+    encode_transaction(t, file.Buffer());
     file.Write(changed);
   }
   const Outputs bad_check = Tallybook(dir, {"check"});
@@ -172,7 +172,7 @@ TEST(BooksLarge, ReadsWaitForAnotherDesksSave) {
   Outputs check;
   desk.Lock(LockKind::kExclusive);
   // Half way through the save: a new record whose balance is not yet right.
-  EncodeTransaction(Entry(3, 1, "Sales", "", 100, 1, 1, 0, 1, 1893.17), desk.Buffer());
+  encode_transaction(Entry(3, 1, "Sales", "", 100, 1, 1, 0, 1, 1893.17), desk.Buffer());
   desk.Write(17);
   std::thread reader([&] { check = Tallybook(books.dir, {"check"}); });
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -181,7 +181,7 @@ TEST(BooksLarge, ReadsWaitForAnotherDesksSave) {
          std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EncodeTransaction(Entry(3, 1, "Sales", "", 100, 1, 1, 0, 2457.32, 1893.17), desk.Buffer());
+  encode_transaction(Entry(3, 1, "Sales", "", 100, 1, 1, 0, 2457.32, 1893.17), desk.Buffer());
   desk.Write(17);
   desk.Unlock();
   reader.join();

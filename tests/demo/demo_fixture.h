@@ -31,7 +31,7 @@ inline std::vector<TransactionRecord> ReadBook(const TempDir& dir) {
   for (size_t at = 0; at + transaction_layout::kLength <= bytes.size(); at += transaction_layout::kLength) {
     std::copy(bytes.begin() + static_cast<long>(at),
               bytes.begin() + static_cast<long>(at) + transaction_layout::kLength, record.Bytes().begin());
-    book.push_back(DecodeTransaction(record));
+    book.push_back(decode_transaction(record));
   }
   return book;
 }

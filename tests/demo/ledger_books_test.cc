@@ -117,10 +117,10 @@ TEST(LedgerBooksTest, ContractorTotalsAreTheLedgersOwn) {
     return 0;
   });
   EXPECT_EQ(s.dir.ReadBytes("CONTRACT"), before);
-  Record record(contractor_layout::kLength);
-  std::copy(before.begin() + contractor_layout::kLength, before.begin() + 2 * contractor_layout::kLength,
+  Record record(contract_layout::kLength);
+  std::copy(before.begin() + contract_layout::kLength, before.begin() + 2 * contract_layout::kLength,
             record.Bytes().begin());
-  EXPECT_GT(record.GetDouble(contractor_layout::total_paid), 0);
+  EXPECT_GT(record.GetDouble(contract_layout::total_paid), 0);
 }
 
 TEST(LedgerBooksTest, StatementsBeforeTheFirstMonthEnd) {

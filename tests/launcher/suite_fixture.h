@@ -109,9 +109,9 @@ inline std::string AccountBytes(std::string_view name) {
 }
 
 inline std::string ContractorBytes(std::string_view name) {
-  Record r(contractor_layout::kLength);
-  r.SetText(contractor_layout::name, name);
-  r.SetText(contractor_layout::street, "1 Oak Lane");
+  Record r(contract_layout::kLength);
+  r.SetText(contract_layout::name, name);
+  r.SetText(contract_layout::street, "1 Oak Lane");
   return Bytes(r);
 }
 

@@ -21,7 +21,7 @@ inline std::string EncodeBook(const std::vector<TransactionRecord>& records) {
   Record record(transaction_layout::kLength);
   for (const TransactionRecord& t : records) {
     record.Clear();
-    EncodeTransaction(t, record);
+    encode_transaction(t, record);
     bytes.append(reinterpret_cast<const char*>(record.Bytes().data()), record.Bytes().size());
   }
   return bytes;

@@ -25,7 +25,7 @@ struct Contractor {
 };
 
 std::string EncodeContracts(const std::vector<Contractor>& contractors) {
-  namespace f = contractor_layout;
+  namespace f = contract_layout;
   std::string bytes;
   Record record(f::kLength);
   for (const Contractor& c : contractors) {
@@ -42,20 +42,20 @@ std::string EncodeContracts(const std::vector<Contractor>& contractors) {
 // total_paid of each whole record of the bytes.
 std::vector<double> TotalsPaid(const std::string& bytes) {
   std::vector<double> totals;
-  Record record(contractor_layout::kLength);
-  const size_t length = contractor_layout::kLength;
+  Record record(contract_layout::kLength);
+  const size_t length = contract_layout::kLength;
   for (size_t at = 0; at + length <= bytes.size(); at += length) {
     std::copy_n(bytes.begin() + static_cast<long>(at), length, record.Bytes().begin());
-    totals.push_back(record.GetDouble(contractor_layout::total_paid));
+    totals.push_back(record.GetDouble(contract_layout::total_paid));
   }
   return totals;
 }
 
 // The bytes with every total_paid field blanked out, to compare the rest.
 std::string WithoutTotals(std::string bytes) {
-  const size_t length = contractor_layout::kLength;
+  const size_t length = contract_layout::kLength;
   for (size_t at = 0; at + length <= bytes.size(); at += length) {
-    bytes.replace(at + contractor_layout::total_paid.offset, 8, 8, '#');
+    bytes.replace(at + contract_layout::total_paid.offset, 8, 8, '#');
   }
   return bytes;
 }
@@ -89,12 +89,12 @@ struct ContractorRun {
     s.dir.Write("CONTRACT", contract);
     s.dir.Write("TRANSACT", test::EncodeBook(book));
     s.dir.Write("company", kCompany);
-    const size_t count = contract.size() / contractor_layout::kLength;
-    Record record(contractor_layout::kLength);
+    const size_t count = contract.size() / contract_layout::kLength;
+    Record record(contract_layout::kLength);
     for (size_t n = 1; n <= count && n <= kMaxContractors; ++n) {
-      const size_t at = (n - 1) * contractor_layout::kLength;
-      std::copy_n(contract.begin() + static_cast<long>(at), contractor_layout::kLength, record.Bytes().begin());
-      ledger.tables.contractor_names[n] = record.GetText(contractor_layout::name);
+      const size_t at = (n - 1) * contract_layout::kLength;
+      std::copy_n(contract.begin() + static_cast<long>(at), contract_layout::kLength, record.Bytes().begin());
+      ledger.tables.contractor_names[n] = record.GetText(contract_layout::name);
     }
     ledger.tables.contractor_count = static_cast<int>(count);
     Run();

@@ -249,7 +249,7 @@ TEST(ReferenceTablesTest, HugeContractReadsOnlyTheTable) {
   Session s;
   WriteSoundFiles(s);
   const long long records = 3'000'000'000LL;
-  if (truncate(s.dir.File("CONTRACT").c_str(), records * contractor_layout::kLength) != 0) {
+  if (truncate(s.dir.File("CONTRACT").c_str(), records * contract_layout::kLength) != 0) {
     GTEST_SKIP() << "no sparse files here";
   }
   ReferenceTables tables;
@@ -445,8 +445,8 @@ TEST(ReferenceTablesTest, OpenContractorFileCountsWholeRecords) {
   int count = -1;
   RecordFile file = open_contractor_file(s.con, count);
   EXPECT_EQ(count, 4);
-  EXPECT_EQ(file.RecordLength(), contractor_layout::kLength);
-  EXPECT_EQ(file.Read(4).GetText(contractor_layout::name), Padded("Contractor 4", 30));
+  EXPECT_EQ(file.RecordLength(), contract_layout::kLength);
+  EXPECT_EQ(file.Read(4).GetText(contract_layout::name), Padded("Contractor 4", 30));
 }
 
 // The demo company that scripts/demo starts the ledger on stays loadable.
@@ -462,7 +462,7 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
     s.dir.Write(file, text);
   }
   demo::WriteContract(s.dir.path(), demo::ReadContractors(demo));
-  ASSERT_EQ(s.dir.ReadBytes("CONTRACT").size(), 5u * contractor_layout::kLength);
+  ASSERT_EQ(s.dir.ReadBytes("CONTRACT").size(), 5u * contract_layout::kLength);
 
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
@@ -492,10 +492,10 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
   int count = 0;
   RecordFile file = open_contractor_file(s.con, count);
   const Record& record = file.Read(2);
-  EXPECT_EQ(record.GetText(contractor_layout::street), Padded("1430 Lincoln Avenue", 30));
-  EXPECT_EQ(record.GetText(contractor_layout::city_state_zip), Padded("Chatham, IL 62629", 30));
-  EXPECT_EQ(record.GetText(contractor_layout::id_number), Padded("37-5550142", 20));
-  EXPECT_EQ(record.GetDouble(contractor_layout::total_paid), 0.0);
+  EXPECT_EQ(record.GetText(contract_layout::street), Padded("1430 Lincoln Avenue", 30));
+  EXPECT_EQ(record.GetText(contract_layout::city_state_zip), Padded("Chatham, IL 62629", 30));
+  EXPECT_EQ(record.GetText(contract_layout::id_number), Padded("37-5550142", 20));
+  EXPECT_EQ(record.GetDouble(contract_layout::total_paid), 0.0);
 
   const CompanyInfo info = load_company_info(s.con);
   EXPECT_EQ(info.company_name, "Maple Street Carpentry");

@@ -59,7 +59,7 @@ TEST(TransactionFileTest, EncodesEveryFieldAtItsPlace) {
   TransactionRecord t = Sample();
   t.description = "Rent";  // typed texts are padded when written
   t.payee = "Landlord";
-  EncodeTransaction(t, r);
+  encode_transaction(t, r);
   EXPECT_EQ(Slice(r, 0, 2), (std::vector<uint8_t>{3, 5}));
   EXPECT_EQ(r.GetText(transaction_layout::description), Padded("Rent", 25));
   EXPECT_EQ(r.GetText(transaction_layout::payee), Padded("Landlord", 23));
@@ -71,13 +71,13 @@ TEST(TransactionFileTest, EncodesEveryFieldAtItsPlace) {
 
 TEST(TransactionFileTest, DecodeGivesBackWhatWasEncoded) {
   Record r(transaction_layout::kLength);
-  EncodeTransaction(Sample(), r);
-  ExpectSame(DecodeTransaction(r), Sample());
+  encode_transaction(Sample(), r);
+  ExpectSame(decode_transaction(r), Sample());
   for (int check : {0, 1, 10000, 32767, -1, -32768}) {
     TransactionRecord t = Sample();
     t.check_number = check;
-    EncodeTransaction(t, r);
-    EXPECT_EQ(DecodeTransaction(r).check_number, check);
+    encode_transaction(t, r);
+    EXPECT_EQ(decode_transaction(r).check_number, check);
   }
 }
 
@@ -97,7 +97,7 @@ TEST(TransactionFileTest, FieldsThatCannotHoldTheValueFail) {
     TransactionRecord t = Sample();
     c.change(t);
     try {
-      EncodeTransaction(t, r);
+      encode_transaction(t, r);
       ADD_FAILURE() << "no failure for code " << c.code;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, c.code);

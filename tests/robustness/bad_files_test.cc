@@ -244,13 +244,13 @@ TEST(BadRecordFilesTest, TransactCountsReadsAndRewritesInPlace) {
 
 TEST(BadRecordFilesTest, ContractVariantsGiveWholeRecordCountsAndStoredNames) {
   for (const Fixture& variant :
-       test::RecordVariants(test::GoodContract(), contractor_layout::kLength, contractor_layout::kFields)) {
+       test::RecordVariants(test::GoodContract(), contract_layout::kLength, contract_layout::kFields)) {
     Session s;
     test::WriteGoodFiles(s.dir);
     s.dir.Write("CONTRACT", variant.bytes);
     Loaded loaded = LoadTables(s);
     ASSERT_FALSE(loaded.failure) << variant.name;
-    const long count = static_cast<long>(variant.bytes.size() / contractor_layout::kLength);
+    const long count = static_cast<long>(variant.bytes.size() / contract_layout::kLength);
     EXPECT_EQ(loaded.tables.contractor_count, count) << variant.name;
     for (long n = 1; n <= std::min(count, 100L); ++n) {
       EXPECT_EQ(loaded.tables.ContractorName(n), variant.bytes.substr(static_cast<size_t>(n - 1) * 118, 30))
@@ -315,7 +315,7 @@ TEST(BadRecordFilesTest, SuiteFilesLoadAndEveryTransactionReads) {
       {kInventFileName, test::GoodInvent(), invent_layout::kLength, invent_layout::kFields},
       {kAccountsFileName, test::GoodAccounts(), accounts_layout::kLength, accounts_layout::kFields},
       {kArApFileName, test::GoodArap(), arap_layout::kLength, arap_layout::kFields},
-      {kContractFileName, test::GoodContract(), contractor_layout::kLength, contractor_layout::kFields},
+      {kContractFileName, test::GoodContract(), contract_layout::kLength, contract_layout::kFields},
   };
   int tried = 0;
   for (const auto& file : files) {

@@ -34,7 +34,7 @@ inline std::string GoodScreen() {
 }
 
 inline std::string GoodContract() {
-  namespace f = contractor_layout;
+  namespace f = contract_layout;
   std::string file;
   const char* names[] = {"Bob Builder", "Ann Plumber", "Carl Painter"};
   for (int n = 0; n < 3; ++n) {
@@ -51,7 +51,7 @@ inline std::string GoodContract() {
 
 inline std::string TransactBytes(const TransactionRecord& t) {
   Record r(transaction_layout::kLength);
-  EncodeTransaction(t, r);
+  encode_transaction(t, r);
   return BytesOf(r);
 }
 

@@ -85,7 +85,7 @@ TransactionRecord TransactionAt(const std::string& bytes, long n) {
   const auto at = static_cast<size_t>(n - 1) * transaction_layout::kLength;
   std::copy(bytes.begin() + static_cast<long>(at),
             bytes.begin() + static_cast<long>(at) + transaction_layout::kLength, record.Bytes().begin());
-  return DecodeTransaction(record);
+  return decode_transaction(record);
 }
 
 const std::string kCarryOnScript = std::string("xY") + "AAA" +

@@ -154,7 +154,7 @@ std::vector<WatchedFile> WatchedFiles(Program program) {
     return {{"TRANSACT", t::kLength, Change::kAppendOrInPlace, book_fixed},
             {"B/TRANSACT", t::kLength, Change::kAppendOrInPlace, book_fixed},
             {"CARLOG", car_log_layout::kLength, Change::kAppendOrInPlace, {}},
-            {"CONTRACT", contractor_layout::kLength, Change::kInPlace, {{0, contractor_layout::total_paid.offset}}},
+            {"CONTRACT", contract_layout::kLength, Change::kInPlace, {{0, contract_layout::total_paid.offset}}},
             {"Payck", payroll_layout::kLength, Change::kInPlace, {{0, payroll_layout::check_number.offset}}},
             {"CLASS", 1, Change::kNone, {}},
             {"BANK", 1, Change::kNone, {}},
@@ -347,7 +347,7 @@ std::vector<DamagedFile> DamagedFiles() {
   return {
       {Program::kLedger, "TRANSACT", test::GoodTransact(), transaction_layout::kLength, transaction_layout::kFields,
        amount_reports},
-      {Program::kLedger, "CONTRACT", test::GoodContract(), contractor_layout::kLength, contractor_layout::kFields,
+      {Program::kLedger, "CONTRACT", test::GoodContract(), contract_layout::kLength, contract_layout::kFields,
        amount_reports},
       {Program::kLedger, "CARLOG", test::GoodCarLog(), car_log_layout::kLength, car_log_layout::kFields, {}},
       {Program::kLedger, "Payck", test::GoodPayck(), payroll_layout::kLength, payroll_layout::kFields, {}},
@@ -360,7 +360,7 @@ std::vector<DamagedFile> DamagedFiles() {
       {Program::kLauncher, "INVENT", test::GoodInvent(), invent_layout::kLength, invent_layout::kFields, {}},
       {Program::kLauncher, "accounts", test::GoodAccounts(), accounts_layout::kLength, accounts_layout::kFields, {}},
       {Program::kLauncher, "arap", test::GoodArap(), arap_layout::kLength, arap_layout::kFields, {}},
-      {Program::kLauncher, "CONTRACT", test::GoodContract(), contractor_layout::kLength, contractor_layout::kFields,
+      {Program::kLauncher, "CONTRACT", test::GoodContract(), contract_layout::kLength, contract_layout::kFields,
        {}},
   };
 }

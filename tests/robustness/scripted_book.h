@@ -105,7 +105,7 @@ inline std::string LongerTransact() {
   std::string book = GoodTransact();
   Record last(transaction_layout::kLength);
   std::copy(book.end() - transaction_layout::kLength, book.end(), last.Bytes().begin());
-  TransactionRecord before = DecodeTransaction(last);
+  TransactionRecord before = decode_transaction(last);
   for (int n = 1; n <= 4; ++n) {
     TransactionRecord t;
     t.month = 2;
