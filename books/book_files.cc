@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ledger/contract_layout.h"
 #include "console/cp437.h"
@@ -20,7 +21,7 @@ namespace {
 
 std::string EnvOr(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
-  return (value != nullptr && *value != '\0') ? std::string(value) : fallback;
+  return (value != nullptr && *value != '\0') ? std::string(value) : std::move(fallback);
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

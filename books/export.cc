@@ -427,7 +427,7 @@ class JournalWriter {
     return text;
   }
 
-  static constexpr size_t kFlushBytes = 64 * 1024;
+  static constexpr size_t kFlushBytes = size_t{64} * 1024;
 
   BooksRun& run_;
   const ReferenceTables& tables_;
