@@ -53,7 +53,8 @@ struct Measured {
 };
 
 // Runs a program with its output to out_path and its messages to err_path.
-Measured Spawn(const std::vector<std::string>& args, const std::string& out_path, const std::string& err_path) {
+Measured Spawn(const std::vector<std::string>& args, const std::string& out_path,
+               const std::string& err_path) {
   std::vector<std::string> words = args;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -114,7 +115,8 @@ long ReadPass(const std::string& path) {
       const uint8_t* r = block.data() + at;
       const long long amount = cents(Double(r + f::amount.offset));
       const int bank = r[f::bank_number.offset];
-      const auto check = static_cast<int16_t>(r[f::check_number.offset] | (r[f::check_number.offset + 1] << 8));
+      const auto check =
+          static_cast<int16_t>(r[f::check_number.offset] | (r[f::check_number.offset + 1] << 8));
       const long long effect = check == 0 ? amount : check > 0 ? -amount : 0;
       const std::array<long long, 2> stored{cents(Double(r + f::bank1_balance.offset)),
                                             cents(Double(r + f::bank2_balance.offset))};
@@ -215,8 +217,10 @@ int main(int argc, char** argv) {
   // The first run warms the page cache and is not counted.
   for (int i = 0; i <= runs; ++i) {
     const Measured m = Spawn(command, out, err);
-    if (m.status != 0) Die(figure + " exited with " + std::to_string(m.status) + ": " + ReadText(err).substr(0, 500));
-    if (figure == "books_check" && ReadText(out).find("\nconsistent: every stored balance agrees\n") == std::string::npos) {
+    if (m.status != 0)
+      Die(figure + " exited with " + std::to_string(m.status) + ": " + ReadText(err).substr(0, 500));
+    if (figure == "books_check" &&
+        ReadText(out).find("\nconsistent: every stored balance agrees\n") == std::string::npos) {
       Die("check did not find the book consistent");
     }
     if (figure == "books_read_base" && ReadText(out) != "0\n") Die("the baseline found differing balances");
@@ -230,6 +234,7 @@ int main(int argc, char** argv) {
   std::remove(err.c_str());
   const BookInfo info = BookInfo::Load(dir);
   std::printf("figure=%s records=%ld runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", figure.c_str(),
-              info.Get("transactions"), runs, Median(times), *std::min_element(times.begin(), times.end()), peak);
+              info.Get("transactions"), runs, Median(times), *std::min_element(times.begin(), times.end()),
+              peak);
   return 0;
 }

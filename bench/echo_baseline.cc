@@ -8,7 +8,8 @@ int main() {
   noecho();
   nonl();
   for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 80; ++column) mvaddch(row, column, static_cast<chtype>('A' + (row + column) % 26));
+    for (int column = 0; column < 80; ++column)
+      mvaddch(row, column, static_cast<chtype>('A' + (row + column) % 26));
   }
   move(12, 0);
   refresh();

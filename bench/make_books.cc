@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/book_info.h"
-#include "ledger/contract_layout.h"
 #include "console/record.h"
 #include "launcher/suite_data.h"
 #include "ledger/car_log_layout.h"
+#include "ledger/contract_layout.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
 
@@ -144,11 +144,12 @@ bool AfterStatement(const Date& date) {
 }
 
 constexpr std::array<std::string_view, 12> kDescriptions{
-    "Lumber for Oak Lane job", "Office rent",        "Phone and internet",  "Kitchen remodel deposit",
-    "Truck fuel",              "Liability insurance", "Paint and supplies", "Porch repair payment",
-    "Newspaper advertisement", "Subcontract framing", "Owner draw",         "Transfer to savings"};
+    "Lumber for Oak Lane job", "Office rent",          "Phone and internet",
+    "Kitchen remodel deposit", "Truck fuel",           "Liability insurance",
+    "Paint and supplies",      "Porch repair payment", "Newspaper advertisement",
+    "Subcontract framing",     "Owner draw",           "Transfer to savings"};
 constexpr std::array<std::string_view, 10> kPayees{
-    "Springfield Lumber",  "Maple Properties", "Illinois Bell",      "Mrs. Henderson",     "Shell Station",
+    "Springfield Lumber",   "Maple Properties", "Illinois Bell",      "Mrs. Henderson",     "Shell Station",
     "State Farm Insurance", "Sherwin Williams", "Dr. and Mrs. Patel", "Springfield Herald", "Carl Carpentry"};
 
 void WriteContract(const std::string& dir, Random& random) {
@@ -237,8 +238,9 @@ void WritePayck(const std::string& dir, long n, Random& random, BookInfo& info) 
     r.SetSingle(f::field5, 40);
     r.SetDouble(f::field6, gross * 0.0765);
     r.SetDouble(f::field7, gross * 0.12);
-    for (const Field* single : {&f::field8, &f::field9, &f::field10, &f::field11, &f::field12, &f::field13,
-                                &f::field15, &f::field16, &f::field17, &f::field18, &f::field19, &f::field20}) {
+    for (const Field* single :
+         {&f::field8, &f::field9, &f::field10, &f::field11, &f::field12, &f::field13, &f::field15,
+          &f::field16, &f::field17, &f::field18, &f::field19, &f::field20}) {
       r.SetSingle(*single, random.Range(0, 5000) / 100.0);
     }
     r.SetDouble(f::check_amount, gross * 0.8035);
@@ -266,13 +268,13 @@ void WriteCarLog(const std::string& dir, long n, Random& random) {
 }
 
 void WriteAccounts(const std::string& dir) {
-  constexpr std::array<std::string_view, 10> kNames{"Cash",      "Receivables", "Inventory", "Payables", "Sales",
-                                                    "Purchases", "Wages",       "Rent",      "Tax",      "Equity"};
+  constexpr std::array<std::string_view, 10> kNames{
+      "Cash", "Receivables", "Inventory", "Payables", "Sales", "Purchases", "Wages", "Rent", "Tax", "Equity"};
   RecordWriter out(dir + "/accounts");
   Record r(accounts_layout::kLength);
   for (int i = 1; i <= kAccounts; ++i) {
-    r.SetText(accounts_layout::name, std::string(kNames[static_cast<size_t>(i) % kNames.size()]) + " " +
-                                         std::to_string(i));
+    r.SetText(accounts_layout::name,
+              std::string(kNames[static_cast<size_t>(i) % kNames.size()]) + " " + std::to_string(i));
     r.SetDouble(accounts_layout::other_1, i * 10.5);
     out.Add(r);
   }

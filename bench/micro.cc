@@ -74,9 +74,9 @@ void BM_DecodeMbfSingle(benchmark::State& state) {
 BENCHMARK(BM_DecodeMbfSingle);
 
 // Every picture the programs use.
-constexpr std::array<std::string_view, 9> kPictures{"$$#######.##", "$$######.##", "**$#######.##",
+constexpr std::array<std::string_view, 9> kPictures{"$$#######.##",  "$$######.##",    "**$#######.##",
                                                     "$$#######,.##", "$$########,.##", "$$#####.##",
-                                                    "#####",        "####",        "###"};
+                                                    "#####",         "####",           "###"};
 
 void BM_FormatPicture(benchmark::State& state) {
   const std::string_view picture = kPictures[static_cast<size_t>(state.range(0))];
@@ -117,7 +117,7 @@ BENCHMARK(BM_FormatNumberDouble);
 
 // What users type into fields: amounts, record numbers, stray characters.
 void BM_ParseEnteredValue(benchmark::State& state) {
-  constexpr std::array<std::string_view, 8> kTyped{"1234.56", "12",   "-250.00",    "0.05",
+  constexpr std::array<std::string_view, 8> kTyped{"1234.56", "12",   "-250.00",     "0.05",
                                                    "1,234.5", "3..2", "99999999.99", "  7 "};
   size_t i = 0;
   for (auto _ : state) {

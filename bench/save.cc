@@ -68,9 +68,7 @@ std::vector<TransactionRecord> ExpectedBook(long saves) {
 
 // An empty TRANSACT that exists already, so that no run pays for creating
 // it (and syncing the folder).
-void FreshBook(const std::string& path) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc);
-}
+void FreshBook(const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc); }
 
 // The ledger's save of each entry: as save_transaction does, the entry's
 // balances come from those shown before it, and store_transaction appends
@@ -101,7 +99,8 @@ void BaseWrites(const Settings& settings, const std::vector<TransactionRecord>& 
 
 void CheckBook(const Settings& settings, const std::vector<TransactionRecord>& expected) {
   RecordFile file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
-  if (file.RecordCount() != static_cast<long>(expected.size())) Die("the book has the wrong number of records");
+  if (file.RecordCount() != static_cast<long>(expected.size()))
+    Die("the book has the wrong number of records");
   Record want(transaction_layout::kLength);
   for (size_t i = 0; i < expected.size(); ++i) {
     encode_transaction(expected[i], want);
@@ -170,9 +169,9 @@ int main(int argc, char** argv) {
       CheckBook(settings, expected);
       if (run > 0) per_save_us.push_back(us / static_cast<double>(saves));
     }
-    std::printf("figure=%s saves=%ld runs=%d median_us_per_save=%.2f min_us_per_save=%.2f fs=%s\n", figure.c_str(),
-                saves, runs, Median(per_save_us), *std::min_element(per_save_us.begin(), per_save_us.end()),
-                FileSystemType(dir).c_str());
+    std::printf("figure=%s saves=%ld runs=%d median_us_per_save=%.2f min_us_per_save=%.2f fs=%s\n",
+                figure.c_str(), saves, runs, Median(per_save_us),
+                *std::min_element(per_save_us.begin(), per_save_us.end()), FileSystemType(dir).c_str());
   } catch (const tb::Failure& failure) {
     Die("failure " + std::to_string(failure.code));
   }

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "ledger/contract_layout.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/record_file.h"
+#include "ledger/contract_layout.h"
 
 namespace tb::books {
 namespace {
@@ -42,7 +42,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-
 }  // namespace
 
 Settings SettingsForBooks(std::string_view dir) {
@@ -65,7 +64,8 @@ BookFile::BookFile(const Settings& settings, const std::string& path, int record
 
 bool AllZero(const Record& record) {
   const auto bytes = record.Bytes();
-  return bytes.empty() || (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+  return bytes.empty() ||
+         (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
 void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
@@ -73,7 +73,8 @@ void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
   static const std::array<std::string, 256> kGlyphs = [] {
     std::array<std::string, 256> glyphs;
     for (int byte = 0; byte < 256; ++byte) {
-      AppendUtf8(glyphs[static_cast<size_t>(byte)], byte == 0 ? U' ' : UnicodeFromCp437(static_cast<uint8_t>(byte)));
+      AppendUtf8(glyphs[static_cast<size_t>(byte)],
+                 byte == 0 ? U' ' : UnicodeFromCp437(static_cast<uint8_t>(byte)));
     }
     return glyphs;
   }();

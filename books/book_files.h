@@ -46,7 +46,9 @@ class BookFile {
   long TrailingBytes() const { return trailing_; }
   int RecordLength() const { return file_.RecordLength(); }
   // Record n (from 1); bytes past the end read as zero.
-  const Record& Read(long n, SourceLocation where = SourceLocation::current()) { return file_.Read(n, where); }
+  const Record& Read(long n, SourceLocation where = SourceLocation::current()) {
+    return file_.Read(n, where);
+  }
 
  private:
   RecordFile file_;

@@ -159,7 +159,8 @@ std::optional<std::string> TransactName(const std::optional<std::string>& drive)
 
 std::string KindNames() {
   std::string names;
-  for (const books::FileKind& kind : books::FileKinds()) names += (names.empty() ? "" : ", ") + std::string(kind.name);
+  for (const books::FileKind& kind : books::FileKinds())
+    names += (names.empty() ? "" : ", ") + std::string(kind.name);
   return names;
 }
 
@@ -169,7 +170,8 @@ int Run(const Options& options, books::BooksRun& run) {
     return UsageError(run.err, "unknown command '" + command + "'");
   }
   if (options.year && command != "export") return UsageError(run.err, "--year is an option of export");
-  if (options.drive && command == "dump") return UsageError(run.err, "--drive is an option of export and check");
+  if (options.drive && command == "dump")
+    return UsageError(run.err, "--drive is an option of export and check");
   if (options.kind && command != "dump") return UsageError(run.err, "--as is an option of dump");
 
   if (command == "dump") {

@@ -50,7 +50,8 @@ int check_book(BooksRun& run, std::string_view transact_name) {
       long long& running = expected[b];
       if (__builtin_add_overflow(running, BalanceEffect(entry, bank), &running)) {
         // Only a damaged book gets here: thousands of amounts near the limit.
-        out << "record " << n << ": bank " << bank << " running balance out of range; not compared from here on\n";
+        out << "record " << n << ": bank " << bank
+            << " running balance out of range; not compared from here on\n";
         lost[b] = true;
         ++unsound;
         continue;
@@ -80,7 +81,8 @@ int check_book(BooksRun& run, std::string_view transact_name) {
   }
   out << "not consistent:";
   if (differing > 0) {
-    out << ' ' << differing << (differing == 1 ? " record has" : " records have") << " a stored balance that differs";
+    out << ' ' << differing << (differing == 1 ? " record has" : " records have")
+        << " a stored balance that differs";
   }
   if (differing > 0 && unsound > 0) out << ',';
   if (unsound > 0) {

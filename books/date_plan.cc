@@ -104,7 +104,7 @@ int DatePlan::Next(int day) {
   } else {
     // The next kept record is another of this step's day, or else the
     // first of the next step.
-    const int next_kept = index < step.last_kept ? step.day
+    const int next_kept = index < step.last_kept      ? step.day
                           : step_ + 1 < steps_.size() ? steps_[step_ + 1].day
                                                       : kLastDay;
     const int own = day == kNoDate ? before_ : day;

@@ -49,7 +49,7 @@ class DatePlanner {
   struct Jump {
     long time;
     int day;
-    int parent;           // -1: the first jump
+    int parent;             // -1: the first jump
     long parent_last_kept;  // the last record kept before this jump
     int refs;
   };

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <system_error>
 
-#include "ledger/contract_layout.h"
+#include "launcher/suite_data.h"
 #include "ledger/car_log_layout.h"
+#include "ledger/contract_layout.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
-#include "launcher/suite_data.h"
 
 namespace tb::books {
 namespace {
@@ -59,7 +59,8 @@ std::string CsvField(const std::string& text) {
 // A text that a spreadsheet would run as a formula is guarded the standard
 // way, with a leading apostrophe; numbers are written as numbers.
 std::string GuardedText(std::string text) {
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) text.insert(0, 1, '\'');
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
+    text.insert(0, 1, '\'');
   return text;
 }
 
@@ -101,9 +102,9 @@ const FileKind* FindFileKind(std::string_view name) {
 int dump_file(BooksRun& run, std::string_view file, const FileKind& kind) {
   run.file = std::string(file);
   if (const FileKind* named = FindFileKind(file); named != nullptr && named != &kind) {
-    run.err << "tallybook: warning: " << file << " is read as " << kind.name << " records (" << kind.record_length
-            << " bytes), not as the " << named->name << " records (" << named->record_length
-            << " bytes) its name says\n";
+    run.err << "tallybook: warning: " << file << " is read as " << kind.name << " records ("
+            << kind.record_length << " bytes), not as the " << named->name << " records ("
+            << named->record_length << " bytes) its name says\n";
   }
   BookFile reader(run.settings, DataFilePath(run.settings, file), kind.record_length);
   std::ostream& out = run.out;

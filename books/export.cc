@@ -1,9 +1,9 @@
 #include "books/export.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <bitset>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -137,7 +137,8 @@ class AccountNames {
 
 // Characters, not bytes, of a UTF-8 text.
 size_t Utf8Length(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // The texts of a record for its description line, in strings kept from
@@ -188,13 +189,15 @@ class JournalWriter {
         year_(year),
         places_(places) {
     dates_.resize(kLastDay + 1);
-    for (int code = kFirstDay; code <= kLastDay; ++code) dates_[static_cast<size_t>(code)] = Date(code / 32, code % 32);
+    for (int code = kFirstDay; code <= kLastDay; ++code)
+      dates_[static_cast<size_t>(code)] = Date(code / 32, code % 32);
     text_.reserve(kFlushBytes + 4096);
   }
 
   void Header(long records) {
     std::ostream& out = run_.out;
-    out << "; " << transact_name_ << " as an hledger journal, exported by tallybook " << kTallybookVersion << ".\n"
+    out << "; " << transact_name_ << " as an hledger journal, exported by tallybook " << kTallybookVersion
+        << ".\n"
         << "; " << records << (records == 1 ? " record" : " records")
         << ". The book keeps month and day only; the year is " << year_ << ".\n"
         << "; Every posting to bank 1 or 2 asserts the balance stored in its record, at the book's\n"
@@ -344,8 +347,9 @@ class JournalWriter {
                       : left_out_zero_                   ? "all bytes zero"
                                                          : "amounts out of range";
     if (left_out_first_ == left_out_last_) {
-      out << "\n; record " << left_out_first_ << " not exported: "
-          << (left_out_zero_ ? "all its bytes are zero" : "its amount is out of range") << '\n';
+      out << "\n; record " << left_out_first_
+          << " not exported: " << (left_out_zero_ ? "all its bytes are zero" : "its amount is out of range")
+          << '\n';
     } else {
       out << "\n; records " << left_out_first_ << " to " << left_out_last_ << " not exported ("
           << left_out_last_ - left_out_first_ + 1 << " records): " << why << '\n';
@@ -394,10 +398,12 @@ class JournalWriter {
     } else {
       if (run_exported_ < count) err << run_exported_ << " exported ";
       if (run_first_day_ == run_last_day_) {
-        err << (run_exported_ < count ? "on " : "exported on ") << Date(run_first_day_ / 32, run_first_day_ % 32);
+        err << (run_exported_ < count ? "on " : "exported on ")
+            << Date(run_first_day_ / 32, run_first_day_ % 32);
       } else {
-        err << (run_exported_ < count ? "from " : "exported from ") << Date(run_first_day_ / 32, run_first_day_ % 32)
-            << " to " << Date(run_last_day_ / 32, run_last_day_ % 32);
+        err << (run_exported_ < count ? "from " : "exported from ")
+            << Date(run_first_day_ / 32, run_first_day_ % 32) << " to "
+            << Date(run_last_day_ / 32, run_last_day_ % 32);
       }
       if (run_exported_ < count) err << ", " << count - run_exported_ << " not exported";
     }

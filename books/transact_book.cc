@@ -67,7 +67,8 @@ BookEntry TransactBook::Entry(long n) {
   entry.contractor_number = bytes[f::contractor_number.offset];
   if (entry.class_number > kLargestTableNumber) entry.class_number = 0;
   if (entry.contractor_number > kLargestTableNumber) entry.contractor_number = 0;
-  entry.check_number = static_cast<int16_t>(bytes[f::check_number.offset] | (bytes[f::check_number.offset + 1] << 8));
+  entry.check_number =
+      static_cast<int16_t>(bytes[f::check_number.offset] | (bytes[f::check_number.offset + 1] << 8));
   entry.bank_number = bytes[f::bank_number.offset];
   entry.amount = Micros(mbf(f::amount), places);
   entry.balance = {Micros(mbf(f::bank1_balance), places), Micros(mbf(f::bank2_balance), places)};

@@ -41,7 +41,6 @@ struct Console {
   // The program's source files by number, for its error reports.
   SourceFileTable source_files;
 
-
   // A paste fills only the field it lands in: it never answers a menu, a
   // question or a pause, and its line ends never finish the field.
 

@@ -103,7 +103,10 @@ CalendarDate EnterTodaysDate(Console& con, const DateScreen& texts) {
   for (;;) {
     screen.EndLine();
     if (texts.shows_day_number) {
-      Out(screen).Text("Sequential day number").Plain(SequentialDayNumber(today.day, today.month, today.year)).End();
+      Out(screen)
+          .Text("Sequential day number")
+          .Plain(SequentialDayNumber(today.day, today.month, today.year))
+          .End();
       screen.EndLine();
     }
     ShowLine(con, texts.question);

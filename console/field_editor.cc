@@ -10,11 +10,11 @@ namespace tb {
 namespace {
 
 // Editing codes; extended keys are translated to these first.
-constexpr int kDeleteCode = 1;    // Ctrl-A, Delete
-constexpr int kRightCode = 4;     // Ctrl-D, Right arrow
-constexpr int kInsertCode = 6;    // Ctrl-F, Insert
-constexpr int kEraseCode = 17;    // Ctrl-Q, like Backspace
-constexpr int kLeftCode = 19;     // Ctrl-S, Left arrow
+constexpr int kDeleteCode = 1;  // Ctrl-A, Delete
+constexpr int kRightCode = 4;   // Ctrl-D, Right arrow
+constexpr int kInsertCode = 6;  // Ctrl-F, Insert
+constexpr int kEraseCode = 17;  // Ctrl-Q, like Backspace
+constexpr int kLeftCode = 19;   // Ctrl-S, Left arrow
 constexpr int kSpaceCode = 32;
 
 // A text field must fit on its row between its brackets.

@@ -1,6 +1,5 @@
-// The bracketed field editors for numbers and texts. A program's numeric fields may edit a fixed number of cells
-// whatever the drawn width, and take the space bar as Delete
-// (con.number_fields).
+// The bracketed field editors for numbers and texts. A program's numeric fields may edit a fixed number of
+// cells whatever the drawn width, and take the space bar as Delete (con.number_fields).
 #pragma once
 
 #include <optional>

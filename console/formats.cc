@@ -22,9 +22,9 @@ struct Decimal {
 // number on a scan or journal line comes through here.
 int SignificantDigits(double magnitude, int precision, char* digits, int& point) {
   char buffer[48];
-  const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                  precision - 1)
-                        .ptr;
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision - 1)
+          .ptr;
   int count = 0;
   const char* p = buffer;
   for (; p != end && *p != 'e'; ++p) {
@@ -90,9 +90,9 @@ struct Picture {
   size_t width = 0;
   int decimals = 0;
   bool point = false;
-  bool dollar = false;    // "$$" or "**$": a "$" left of the first digit
-  bool asterisks = false; // "**": unused positions on the left are "*"
-  bool commas = false;    // "," before the point: groups of three digits
+  bool dollar = false;     // "$$" or "**$": a "$" left of the first digit
+  bool asterisks = false;  // "**": unused positions on the left are "*"
+  bool commas = false;     // "," before the point: groups of three digits
 };
 
 Picture ReadPicture(std::string_view text) {

@@ -92,8 +92,8 @@ class HostFiles : public FileSystem {
   int ReadAt(int file, long long offset, std::span<uint8_t> out, size_t& got) override {
     got = 0;
     while (got < out.size()) {
-      const ssize_t part =
-          ::pread(file, out.data() + got, out.size() - got, static_cast<off_t>(offset + static_cast<long long>(got)));
+      const ssize_t part = ::pread(file, out.data() + got, out.size() - got,
+                                   static_cast<off_t>(offset + static_cast<long long>(got)));
       if (part < 0 && errno == EINTR) continue;
       if (part < 0) return errno;
       if (part == 0) break;

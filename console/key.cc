@@ -14,15 +14,24 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"ret", CharKey(kEnter)},       NamedKey{"bs", CharKey(kBackspace)},
-    NamedKey{"esc", CharKey(kEscape)},      NamedKey{"tab", CharKey(9)},
-    NamedKey{"sp", CharKey(' ')},           NamedKey{"lt", CharKey('<')},
-    NamedKey{"lbrace", CharKey('{')},       NamedKey{"rbrace", CharKey('}')},
-    NamedKey{"left", ExtendedKey(kScanLeft)}, NamedKey{"right", ExtendedKey(kScanRight)},
-    NamedKey{"ins", ExtendedKey(kScanInsert)}, NamedKey{"del", ExtendedKey(kScanDelete)},
-    NamedKey{"up", ExtendedKey(72)},        NamedKey{"down", ExtendedKey(80)},
-    NamedKey{"home", ExtendedKey(71)},      NamedKey{"end", ExtendedKey(79)},
-    NamedKey{"pgup", ExtendedKey(73)},      NamedKey{"pgdn", ExtendedKey(81)},
+    NamedKey{"ret", CharKey(kEnter)},
+    NamedKey{"bs", CharKey(kBackspace)},
+    NamedKey{"esc", CharKey(kEscape)},
+    NamedKey{"tab", CharKey(9)},
+    NamedKey{"sp", CharKey(' ')},
+    NamedKey{"lt", CharKey('<')},
+    NamedKey{"lbrace", CharKey('{')},
+    NamedKey{"rbrace", CharKey('}')},
+    NamedKey{"left", ExtendedKey(kScanLeft)},
+    NamedKey{"right", ExtendedKey(kScanRight)},
+    NamedKey{"ins", ExtendedKey(kScanInsert)},
+    NamedKey{"del", ExtendedKey(kScanDelete)},
+    NamedKey{"up", ExtendedKey(72)},
+    NamedKey{"down", ExtendedKey(80)},
+    NamedKey{"home", ExtendedKey(71)},
+    NamedKey{"end", ExtendedKey(79)},
+    NamedKey{"pgup", ExtendedKey(73)},
+    NamedKey{"pgdn", ExtendedKey(81)},
     NamedKey{"f1", ExtendedKey(59)},
 };
 
@@ -86,7 +95,8 @@ std::string KeyText(const Key& key) {
     if (named.key == key && named.name != "sp") return "<" + std::string(named.name) + ">";
   }
   if (key.code == 0) return "<scan" + std::to_string(key.scan) + ">";
-  if (key.code >= 1 && key.code <= 26) return std::string("<c-") + static_cast<char>('a' + key.code - 1) + ">";
+  if (key.code >= 1 && key.code <= 26)
+    return std::string("<c-") + static_cast<char>('a' + key.code - 1) + ">";
   if (key.code < 32 || key.code > 126) return "<" + std::to_string(key.code) + ">";
   return std::string(1, static_cast<char>(key.code));
 }

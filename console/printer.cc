@@ -18,7 +18,8 @@ namespace tb {
 namespace {
 
 static_assert(std::atomic<size_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free && std::atomic<PendingPrinterLines*>::is_always_lock_free);
+              std::atomic<bool>::is_always_lock_free &&
+              std::atomic<PendingPrinterLines*>::is_always_lock_free);
 
 // The printer whose buffered lines a signal handler writes out. A handler
 // can reach nothing else, so this is file-wide.
@@ -183,8 +184,9 @@ int Printer::WriteOut(const char* data, size_t size) {
       size_t piece = size - at;
       if (piece > PIPE_BUF) {
         const void* last_end = ::memrchr(data + at, '\n', PIPE_BUF);
-        piece = last_end != nullptr ? static_cast<size_t>(static_cast<const char*>(last_end) - (data + at)) + 1
-                                    : PIPE_BUF;
+        piece = last_end != nullptr
+                    ? static_cast<size_t>(static_cast<const char*>(last_end) - (data + at)) + 1
+                    : PIPE_BUF;
       }
       error = system_->Append(file_, bytes.subspan(at, piece), done);
       at += piece;

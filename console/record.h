@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include "console/source_location.h"
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/source_location.h"
 
 namespace tb {
 
@@ -67,17 +68,13 @@ class Record {
   // Left-justified, padded with blanks, cut to the width.
   void SetText(const Field& field, std::string_view text);
   int GetByte(const Field& field) const;
-  void SetByte(const Field& field, double value,
-               SourceLocation where = SourceLocation::current());
+  void SetByte(const Field& field, double value, SourceLocation where = SourceLocation::current());
   int GetInt16(const Field& field) const;
-  void SetInt16(const Field& field, double value,
-                SourceLocation where = SourceLocation::current());
+  void SetInt16(const Field& field, double value, SourceLocation where = SourceLocation::current());
   float GetSingle(const Field& field) const;
-  void SetSingle(const Field& field, double value,
-                 SourceLocation where = SourceLocation::current());
+  void SetSingle(const Field& field, double value, SourceLocation where = SourceLocation::current());
   double GetDouble(const Field& field) const;
-  void SetDouble(const Field& field, double value,
-                 SourceLocation where = SourceLocation::current());
+  void SetDouble(const Field& field, double value, SourceLocation where = SourceLocation::current());
 
  private:
   std::vector<uint8_t> bytes_;

@@ -205,7 +205,8 @@ long long RecordFile::OffsetOf(long n, SourceLocation where) const {
   // largest offset. Multiplied with an overflow check, not divided, as this
   // runs for every record read.
   long long end = 0;
-  if (n < 1 || __builtin_mul_overflow(static_cast<long long>(n), static_cast<long long>(RecordLength()), &end) ||
+  if (n < 1 ||
+      __builtin_mul_overflow(static_cast<long long>(n), static_cast<long long>(RecordLength()), &end) ||
       end > std::numeric_limits<off_t>::max()) {
     Fail(kBadRecordNumber, where);
   }

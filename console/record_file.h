@@ -99,8 +99,7 @@ class RecordFile {
 // held from here to the end of the scope, never across a wait for a key.
 class FileLock {
  public:
-  FileLock(RecordFile& file, LockKind kind, SourceLocation where = SourceLocation::current())
-      : file_(file) {
+  FileLock(RecordFile& file, LockKind kind, SourceLocation where = SourceLocation::current()) : file_(file) {
     file_.Lock(kind, where);
   }
   ~FileLock() { file_.Unlock(); }

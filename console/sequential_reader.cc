@@ -14,9 +14,7 @@ namespace {
 
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z, where DOS text files may end
 
-bool IsLineEnd(char c) {
-  return c == '\r' || c == '\n';
-}
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // The decimal number at the start of `text` (optional sign, digits, optional
 // point and digits); 0 when it does not start with one or does not fit a
@@ -66,7 +64,8 @@ SequentialReader SequentialReader::Open(const Settings& settings, std::string_vi
   // Only the first kMaxTextFileBytes count; these files are a few lines long,
   // and a huge one must not take the memory with it.
   std::string contents;
-  contents.resize(static_cast<size_t>(std::min<long long>(info.size, static_cast<long long>(kMaxTextFileBytes))));
+  contents.resize(
+      static_cast<size_t>(std::min<long long>(info.size, static_cast<long long>(kMaxTextFileBytes))));
   size_t got = 0;
   const int error = files.ReadAt(
       fd, 0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(contents.data()), contents.size()), got);

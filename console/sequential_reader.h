@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include "console/source_location.h"
 #include <string>
 #include <string_view>
 
 #include "console/settings.h"
+#include "console/source_location.h"
 
 namespace tb {
 

@@ -1,7 +1,6 @@
 // Typed values: the parser on any text, and both field editors driven by any
 // key stream, in both programs' forms. Nothing may be written outside the
 // screen or the field, and every field ends on Enter.
-#include "launcher/launcher_forms.h"
 #include <cmath>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "console/settings.h"
 #include "console/value_parse.h"
 #include "fuzz/fuzz_support.h"
+#include "launcher/launcher_forms.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((choice & 0x40) != 0) {
         const int length = 1 + (choice + round) % 78;
         const std::string initial((choice & 0x20) != 0 ? static_cast<size_t>(length) : 0, 'x');
-        const std::string text = (choice & 0x20) != 0 ? tb::TextField(con, length, initial) : tb::TextField(con, length);
+        const std::string text =
+            (choice & 0x20) != 0 ? tb::TextField(con, length, initial) : tb::TextField(con, length);
         TB_FUZZ_CHECK(text.size() <= static_cast<size_t>(length));
       } else {
         const int width = kWidths[(choice + round) % 4];

@@ -24,8 +24,8 @@ using tb::fuzz::ReadFile;
 using tb::fuzz::WriteFile;
 
 // Bytes first..last (inclusive) may differ; all others must not.
-void CheckOnlyChanged(const std::string& before, const std::string& after, size_t record_start,
-                      size_t first, size_t last) {
+void CheckOnlyChanged(const std::string& before, const std::string& after, size_t record_start, size_t first,
+                      size_t last) {
   TB_FUZZ_CHECK(before.size() == after.size());
   for (size_t i = 0; i < before.size(); ++i) {
     const bool may_change = i >= record_start + first && i <= record_start + last;
@@ -50,7 +50,8 @@ void CheckBook(tb::Console& con, std::string_view bytes) {
     TB_FUZZ_CHECK(t.class_number >= 0 && t.class_number <= 100);
     TB_FUZZ_CHECK(t.contractor_number >= 0 && t.contractor_number <= 100);
     TB_FUZZ_CHECK(t.description.size() == 25 && t.payee.size() == 23 && t.cleared.size() == 1);
-    TB_FUZZ_CHECK(std::isfinite(t.amount) && std::isfinite(t.bank1_balance) && std::isfinite(t.bank2_balance));
+    TB_FUZZ_CHECK(std::isfinite(t.amount) && std::isfinite(t.bank1_balance) &&
+                  std::isfinite(t.bank2_balance));
     const tb::Record& stored = book.file->Read(n);
     // A double that MBF cannot hold once rounded may be refused as OVERFLOW;
     // nothing else may fail, and a refused write leaves the file alone.

@@ -65,14 +65,10 @@ double line_sum(const SuiteTransaction& t) {
 
 std::string_view arap_label(int kind) {
   switch (kind) {
-    case 0:
-      return "???";
-    case 1:
-      return "A/R";
-    case 2:
-      return "A/P";
-    default:
-      return "";
+    case 0: return "???";
+    case 1: return "A/R";
+    case 2: return "A/P";
+    default: return "";
   }
 }
 
@@ -113,30 +109,18 @@ bool journal_selects(const JournalRun& run, const SuiteTransaction& t) {
   const TransRecord& r = t.record;
   const bool not_paid_full = r.status != kStatusPaidFull;
   switch (run.selection) {
-    case 0:
-      return true;
-    case 1:
-      return run.arap_kind == 1;
-    case 2:
-      return run.arap_kind == 2;
-    case 3:
-      return t.line_count >= 2;
-    case 4:
-      return t.item_count > 0 && t.items[0].quantity <= 0 && has_unfilled_item(t);
-    case 5:
-      return t.item_count > 0 && t.items[0].quantity >= 0 && has_unfilled_item(t);
-    case 6:
-      return static_cast<double>(r.contractor) == run.chosen_contractor;
-    case 7:
-      return t.line_count > 0 && std::fabs(line_sum(t)) >= kOutOfBalance;
-    case 8:
-      return run.arap_kind == 1 && not_paid_full;
-    case 9:
-      return run.arap_kind == 2 && not_paid_full;
-    case 10:
-      return static_cast<double>(r.arap_account) == run.chosen_arap_account && not_paid_full;
-    default:
-      return false;
+    case 0: return true;
+    case 1: return run.arap_kind == 1;
+    case 2: return run.arap_kind == 2;
+    case 3: return t.line_count >= 2;
+    case 4: return t.item_count > 0 && t.items[0].quantity <= 0 && has_unfilled_item(t);
+    case 5: return t.item_count > 0 && t.items[0].quantity >= 0 && has_unfilled_item(t);
+    case 6: return static_cast<double>(r.contractor) == run.chosen_contractor;
+    case 7: return t.line_count > 0 && std::fabs(line_sum(t)) >= kOutOfBalance;
+    case 8: return run.arap_kind == 1 && not_paid_full;
+    case 9: return run.arap_kind == 2 && not_paid_full;
+    case 10: return static_cast<double>(r.arap_account) == run.chosen_arap_account && not_paid_full;
+    default: return false;
   }
 }
 
@@ -156,8 +140,7 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
   out.EndLine();
   run.page_line_count += out.Take();
 
-  const std::string_view month =
-      r.month <= 12 ? MonthName(r.month) : "";
+  const std::string_view month = r.month <= 12 ? MonthName(r.month) : "";
   Out(out)
       .Plain(t.number)
       .Tab(7)

@@ -17,17 +17,29 @@ inline constexpr std::array<std::string_view, 30> kLauncherSourceFiles{
     "date_entry.cc",         // 4
     "record.cc",             // 5
     "mbf.cc",                // 6
-    "", "", "", "", "", "", "", "", "", "",  // 7-16
-    "suite_data.cc",         // 17
-    "launcher_menu.cc",      // 18
-    "journal.cc",            // 19
-    "", "", "",              // 20-22
-    "program_start.cc",      // 23
-    "", "",                  // 24-25
-    "field_editor.cc",       // 26
-    "formats.cc",            // 27
-    "readers.cc",            // 28
-    "error_report.cc",       // 29
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",                  // 7-16
+    "suite_data.cc",     // 17
+    "launcher_menu.cc",  // 18
+    "journal.cc",        // 19
+    "",
+    "",
+    "",                  // 20-22
+    "program_start.cc",  // 23
+    "",
+    "",                 // 24-25
+    "field_editor.cc",  // 26
+    "formats.cc",       // 27
+    "readers.cc",       // 28
+    "error_report.cc",  // 29
 };
 
 }  // namespace tb

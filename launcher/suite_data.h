@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "ledger/contract_layout.h"
 #include "console/record.h"
 #include "console/record_file.h"
+#include "ledger/contract_layout.h"
 
 namespace tb {
 

@@ -36,9 +36,9 @@ constexpr std::array<std::string_view, 13> kGroupWords{
 };
 
 constexpr std::array<std::string_view, 20> kBelowTwenty{
-    "",        " One",     " Two",      " Three",    " Four",    " Five",     " Six",
-    " Seven",  " Eight",   " Nine",     "Ten",       "Eleven",   "Twelve",    "Thirteen",
-    "Fourteen", "Fifteen", "Sixteen",   "Seventeen", "Eighteen", "Nineteen",
+    "",         " One",    " Two",    " Three",    " Four",    " Five",    " Six",
+    " Seven",   " Eight",  " Nine",   "Ten",       "Eleven",   "Twelve",   "Thirteen",
+    "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen",
 };
 
 constexpr std::array<std::string_view, 10> kTens{
@@ -96,12 +96,7 @@ void print_form(Ledger& ledger, std::string_view street, std::string_view city_l
   empty_lines(26);
   Out(printer).Tab(65).Picture(kCheckPicture, t.amount).Text("**").End();
   int month = today.month >= 1 && today.month <= 12 ? today.month : 0;
-  Out(printer)
-      .Tab(50)
-      .Plain(today.day)
-      .Text(MonthName(month))
-      .Plain(today.year)
-      .End();
+  Out(printer).Tab(50).Plain(today.day).Text(MonthName(month)).Plain(today.year).End();
   Out(printer).Text("    ");
   amount_in_words(printer, t.amount);
   empty_lines(1);

@@ -1,12 +1,11 @@
 #include "ledger/ledger_startup.h"
 
-#include "ledger/ledger_date_screen.h"
-
 #include <array>
 #include <string_view>
 
 #include "console/date_entry.h"
 #include "console/readers.h"
+#include "ledger/ledger_date_screen.h"
 #include "ledger/reference_tables.h"
 
 namespace tb {

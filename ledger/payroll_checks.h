@@ -36,9 +36,9 @@ inline constexpr Field field20{"field_20", 84, 4, Encoding::kSingle};
 // Field 21. Stored negated once the check has cleared.
 inline constexpr Field check_number{"check_number", 88, 2, Encoding::kInt16};
 inline constexpr int kLength = 90;
-inline constexpr std::array kFields{month,   day,     field3,       field4,  field5,  field6,  field7,
-                                    field8,  field9,  field10,      field11, field12, field13, check_amount,
-                                    field15, field16, field17,      field18, field19, field20, check_number};
+inline constexpr std::array kFields{month,   day,     field3,  field4,  field5,  field6,  field7,
+                                    field8,  field9,  field10, field11, field12, field13, check_amount,
+                                    field15, field16, field17, field18, field19, field20, check_number};
 static_assert(LayoutIsSound(kFields, kLength));
 }  // namespace payroll_layout
 

@@ -228,10 +228,10 @@ void show_summary(const ReconciliationState& r, PrintTarget& out) {
   const double adjusted = (r.computer_balance + r.checks_not_cashed) + r.payroll_not_cashed;
   const double difference =
       ((r.computer_balance + r.checks_not_cashed) - r.statement_balance) + r.payroll_not_cashed;
-  const double current = ((((r.statement_balance - r.payroll_after) - r.payroll_not_cashed) -
-                           r.checks_not_cashed) -
-                          r.checks_after) +
-                         r.deposits_after;
+  const double current =
+      ((((r.statement_balance - r.payroll_after) - r.payroll_not_cashed) - r.checks_not_cashed) -
+       r.checks_after) +
+      r.deposits_after;
   summary_line(out, " Bank Balance on Computer Statement Date", r.computer_balance);
   summary_line(out, " + Checks not cashed                    ", r.checks_not_cashed);
   summary_line(out, " + Payroll Checks not cashed            ", r.payroll_not_cashed);

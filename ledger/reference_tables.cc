@@ -76,12 +76,12 @@ void load_class_table(const Settings& settings, ReferenceTables& tables) {
       ClassEntry& entry = tables.classes[static_cast<size_t>(n)];
       entry.class_name = cut_to_row(std::move(name));
       // A type that is no whole number in range shows no word.
-      entry.class_type = (type >= 1 && type <= 3 && type == std::floor(type)) ? static_cast<int>(type) : kNoClassKind;
+      entry.class_type =
+          (type >= 1 && type <= 3 && type == std::floor(type)) ? static_cast<int>(type) : kNoClassKind;
       tables.class_count = static_cast<int>(n);
     }
   }
 }
-
 
 const std::string& ReferenceTables::ContractorName(long number) const {
   if (number < 1 || number > contractor_count || number > kMaxContractors) return kNoName;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "ledger/contract_layout.h"
 #include "console/print_target.h"
 #include "console/record.h"
 #include "console/record_file.h"
+#include "ledger/contract_layout.h"
 
 namespace tb {
 

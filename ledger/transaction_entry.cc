@@ -55,24 +55,14 @@ void show_last_entry(Ledger& ledger) {
   book.balance_before = {last.bank1_balance, last.bank2_balance};
   Screen& screen = ledger.con.screen;
   screen.MoveCursor(1, 30);
-  Out(screen)
-      .Text("Last Entry ")
-      .Text(MonthName(last.month))
-      .Plain(last.day)
-      .Text(last.description)
-      .End();
+  Out(screen).Text("Last Entry ").Text(MonthName(last.month)).Plain(last.day).Text(last.description).End();
   show_balances_row(ledger);
 }
 
 void show_contractor_row(Ledger& ledger, int number) {
   Screen& screen = ledger.con.screen;
   screen.MoveCursor(7, 1);
-  Out(screen)
-      .Text("7 Contractor:")
-      .Plain(number)
-      .Text(ledger.tables.ContractorName(number))
-      .Tab(70)
-      .End();
+  Out(screen).Text("7 Contractor:").Plain(number).Text(ledger.tables.ContractorName(number)).Tab(70).End();
 }
 
 // Letters step through the contractors, 0 or Enter keeps the one shown.
@@ -133,14 +123,9 @@ EntryEnd changes_prompt(Ledger& ledger) {
       }
     }
     switch (choice) {
-      case -1:
-        return EntryEnd::kAborted;
-      case -2:
-        print_check(ledger);
-        continue;
-      case 0:
-        save_transaction(ledger);
-        return EntryEnd::kSaved;
+      case -1: return EntryEnd::kAborted;
+      case -2: print_check(ledger); continue;
+      case 0: save_transaction(ledger); return EntryEnd::kSaved;
       case 1: {
         std::string text = current(ledger).description;
         ask_description(ledger, text);
@@ -151,21 +136,11 @@ EntryEnd changes_prompt(Ledger& ledger) {
         ask_payee(ledger, text);
         break;
       }
-      case 3:
-        ask_amount(ledger);
-        break;
-      case 4:
-        ask_class(ledger);
-        break;
-      case 5:
-        ask_bank(ledger);
-        break;
-      case 6:
-        ask_check_number(ledger);
-        break;
-      case 7:
-        ask_contractor(ledger);
-        break;
+      case 3: ask_amount(ledger); break;
+      case 4: ask_class(ledger); break;
+      case 5: ask_bank(ledger); break;
+      case 6: ask_check_number(ledger); break;
+      case 7: ask_contractor(ledger); break;
     }
     // The balances after depend on the amount, the bank and the check number.
     if (choice == 3 || choice == 5 || choice == 6) {
@@ -276,8 +251,7 @@ void ask_contractor(Ledger& ledger) {
   Console& con = ledger.con;
   double value = 0;
   do {
-    prompt(ledger,
-           "Enter Contractor Number For 1099 Forms.  Enter Zero for No Contractor  -1 Scan");
+    prompt(ledger, "Enter Contractor Number For 1099 Forms.  Enter Zero for No Contractor  -1 Scan");
     value = InputField(con, 8);
   } while (value > kLastContractorNumber);
   int number = static_cast<int>(value);

@@ -67,8 +67,8 @@ void open_transaction_file(Console& con, Book& book) {
   // outlives it.
   book.file.reset();
   book.max_record = 0;
-  book.file = RecordFile::Open(con.settings, kFileNames[static_cast<size_t>(drive - 1)],
-                               transaction_layout::kLength);
+  book.file =
+      RecordFile::Open(con.settings, kFileNames[static_cast<size_t>(drive - 1)], transaction_layout::kLength);
   count_transactions(book);
 }
 
@@ -123,7 +123,8 @@ void take_changed_fields(Record& stored, const Record& fresh) {
 BankBalances balances_of(Book& book, RecordFile& file, long n) {
   if (n < 1) return book.balance_before;
   const Record& record = file.Read(n);
-  return {record.GetDouble(transaction_layout::bank1_balance), record.GetDouble(transaction_layout::bank2_balance)};
+  return {record.GetDouble(transaction_layout::bank1_balance),
+          record.GetDouble(transaction_layout::bank2_balance)};
 }
 
 // Writes the record of an entry as record n with its balances following
@@ -173,9 +174,7 @@ void write_transaction(Book& book, long n) {
 void store_transaction(Book& book) {
   RecordFile& file = open_file(book);
   switch (book.current_in_file) {
-    case InFile::kRecord:
-      write_transaction(book, book.record_number);
-      return;
+    case InFile::kRecord: write_transaction(book, book.record_number); return;
     case InFile::kNewEntry: {
       FileLock lock(file, LockKind::kExclusive);
       // The entry takes its place now: the end of the book as other desks

@@ -26,9 +26,9 @@ inline constexpr Field bank_number{"bank_number", 63, 1, Encoding::kByte};
 inline constexpr Field bank1_balance{"bank1_balance", 64, 8, Encoding::kDouble};
 inline constexpr Field bank2_balance{"bank2_balance", 72, 8, Encoding::kDouble};
 inline constexpr int kLength = 80;
-inline constexpr std::array kFields{month,        day,          description,       payee,
-                                    amount,       class_number, contractor_number, check_number,
-                                    cleared,      bank_number,  bank1_balance,     bank2_balance};
+inline constexpr std::array kFields{month,   day,          description,       payee,
+                                    amount,  class_number, contractor_number, check_number,
+                                    cleared, bank_number,  bank1_balance,     bank2_balance};
 static_assert(LayoutIsSound(kFields, kLength));
 }  // namespace transaction_layout
 

@@ -29,9 +29,7 @@ struct ScanState {
 };
 
 // Classes that can be listed: the table never holds more than kMaxClasses.
-int listed_classes(const ReferenceTables& tables) {
-  return std::clamp(tables.class_count, 0, kMaxClasses);
-}
+int listed_classes(const ReferenceTables& tables) { return std::clamp(tables.class_count, 0, kMaxClasses); }
 
 // The two to four lines of one transaction, the same on screen and paper.
 void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& out) {
@@ -79,14 +77,10 @@ void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& o
 
 bool passes_filter(const ScanState& scan, const TransactionRecord& t) {
   switch (scan.filter_kind) {
-    case kOneBank:
-      return t.bank_number == scan.filter_value;
-    case kOneClass:
-      return t.class_number == scan.filter_value;
-    case kOneContractor:
-      return t.contractor_number == scan.filter_value;
-    default:
-      return true;
+    case kOneBank: return t.bank_number == scan.filter_value;
+    case kOneClass: return t.class_number == scan.filter_value;
+    case kOneContractor: return t.contractor_number == scan.filter_value;
+    default: return true;
   }
 }
 
@@ -131,8 +125,7 @@ void ask_filter_value(Ledger& ledger, ScanState& scan) {
       ShowLine(con, " Enter the number of the contractor you want to look for ");
       scan.filter_value = ask_number(con, 0, tables.contractor_count);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -212,8 +205,7 @@ void print_subtotals(Ledger& ledger, const ScanState& scan) {
         line.Text("Not Expense or Revenue");
         neither_total += subtotal;
         break;
-      case kNoClassKind:
-        break;
+      case kNoClassKind: break;
     }
     line.End();
   }
@@ -262,19 +254,11 @@ PauseChoice pause(Ledger& ledger, ScanState& scan) {
   for (;;) {
     ShowLine(con, "A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals D-View last ");
     switch (MenuKey(con, MenuWait::kPauseInPrintout)) {
-      case 0:
-        return PauseChoice::kStop;
-      case 2:
-        show_subtotals(ledger, scan);
-        break;
-      case 3:
-        print_subtotals(ledger, scan);
-        break;
-      case 4:
-        return PauseChoice::kView;
-      default:
-        con.PollKey();
-        return PauseChoice::kContinue;
+      case 0: return PauseChoice::kStop;
+      case 2: show_subtotals(ledger, scan); break;
+      case 3: print_subtotals(ledger, scan); break;
+      case 4: return PauseChoice::kView;
+      default: con.PollKey(); return PauseChoice::kContinue;
     }
   }
 }
@@ -290,16 +274,14 @@ void scan_transactions(Ledger& ledger) {
     scan_records(ledger, scan, step_first);
     step_first = true;
     switch (pause(ledger, scan)) {
-      case PauseChoice::kStop:
-        return;
+      case PauseChoice::kStop: return;
       case PauseChoice::kView:
         if (book.record_number == 0) book.record_number = book.max_record;
         read_transaction(book, book.record_number);
         show_transaction(ledger);
         view_options(ledger);
         return;
-      case PauseChoice::kContinue:
-        break;
+      case PauseChoice::kContinue: break;
     }
   }
 }

@@ -12,9 +12,7 @@ namespace {
 
 constexpr const char* kAmountPicture = "$$#######.##";
 
-bool is_check(const TransactionRecord& t) {
-  return t.check_number > 0;
-}
+bool is_check(const TransactionRecord& t) { return t.check_number > 0; }
 
 // The record's rows, written once for the screen and the printer. The
 // printout differs only in the words for an uncleared check.
@@ -107,9 +105,7 @@ void show_transaction(Ledger& ledger) {
   transaction_rows(ledger, ledger.con.screen, false);
 }
 
-void print_transaction(Ledger& ledger) {
-  transaction_rows(ledger, ledger.con.printer, true);
-}
+void print_transaction(Ledger& ledger) { transaction_rows(ledger, ledger.con.printer, true); }
 
 void view_options(Ledger& ledger) {
   Console& con = ledger.con;
@@ -122,8 +118,7 @@ void view_options(Ledger& ledger) {
     if (choice > 5) continue;
     if (choice == 5 && (t.bank_number == 0 || t.check_number == 0)) continue;
     switch (choice) {
-      case 0:
-        return;
+      case 0: return;
       case 1:  // A: next record
         if (book.record_number >= count_transactions(book)) return;
         show_record(ledger, book.record_number + 1);
@@ -132,9 +127,7 @@ void view_options(Ledger& ledger) {
         if (book.record_number <= 1) return;
         show_record(ledger, book.record_number - 1);
         break;
-      case 3:
-        correct_transaction(ledger);
-        break;
+      case 3: correct_transaction(ledger); break;
       case 4:
         ClearPromptRows(con);
         ShowLine(con, "Do want to print this record on paper Y/N");

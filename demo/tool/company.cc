@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "ledger/contract_layout.h"
 #include "console/record_file.h"
 #include "console/settings.h"
+#include "ledger/contract_layout.h"
 
 namespace tb::demo {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "ledger/contract_layout.h"
 #include "console/record_file.h"
 #include "console/settings.h"
 #include "demo/tool/company.h"
 #include "ledger/balances.h"
 #include "ledger/car_log_layout.h"
+#include "ledger/contract_layout.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/reference_tables.h"
 #include "ledger/transaction_file.h"

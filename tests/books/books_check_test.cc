@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "tests/books/books_fixture.h"
@@ -75,20 +74,21 @@ TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
   // amount cannot be carried (nor its balances compared), so the later
   // records of bank 2 differ by it; record 8's unreadable balance is not
   // compared either.
-  EXPECT_EQ(r.out,
-            "TRANSACT: 16 records\n"
-            "records 3 to 5 (3 records): month out of range, day out of range\n"
-            "records 7 to 8 (2 records): amount out of range, bank 2 balance out of range\n"
-            "record 9: bank 2 balance expected 2003.17, stored 1393.17\n"
-            "record 10: bank 2 balance expected 2003.17, stored 1393.17\n"
-            "record 11: bank 2 balance expected 2503.17, stored 1893.17\n"
-            "record 12: bank 2 balance expected 2503.17, stored 1893.17\n"
-            "record 13: bank 2 balance expected 2503.17, stored 1893.17\n"
-            "record 14: bank 2 balance expected 2503.17, stored 1893.17\n"
-            "record 15: bank 2 balance expected 2503.17, stored 1893.17\n"
-            "record 16: bank 2 balance expected 2503.17, stored 1893.17\n"
-            "after record 16: a partial record of 7 bytes\n"
-            "not consistent: 8 records have a stored balance that differs, 6 records cannot be read soundly\n");
+  EXPECT_EQ(
+      r.out,
+      "TRANSACT: 16 records\n"
+      "records 3 to 5 (3 records): month out of range, day out of range\n"
+      "records 7 to 8 (2 records): amount out of range, bank 2 balance out of range\n"
+      "record 9: bank 2 balance expected 2003.17, stored 1393.17\n"
+      "record 10: bank 2 balance expected 2003.17, stored 1393.17\n"
+      "record 11: bank 2 balance expected 2503.17, stored 1893.17\n"
+      "record 12: bank 2 balance expected 2503.17, stored 1893.17\n"
+      "record 13: bank 2 balance expected 2503.17, stored 1893.17\n"
+      "record 14: bank 2 balance expected 2503.17, stored 1893.17\n"
+      "record 15: bank 2 balance expected 2503.17, stored 1893.17\n"
+      "record 16: bank 2 balance expected 2503.17, stored 1893.17\n"
+      "after record 16: a partial record of 7 bytes\n"
+      "not consistent: 8 records have a stored balance that differs, 6 records cannot be read soundly\n");
 }
 
 TEST(BooksCheck, TheLastRecordNotInUseIsNotCounted) {
@@ -153,8 +153,9 @@ TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
                        "record 11: bank 1 running balance out of range; not compared from here on\n"),
             std::string::npos);
   EXPECT_EQ(r.out.find("record 12:"), std::string::npos);
-  EXPECT_TRUE(r.out.ends_with("not consistent: 9 records have a stored balance that differs, "
-                              "1 record cannot be read soundly\n"))
+  EXPECT_TRUE(
+      r.out.ends_with("not consistent: 9 records have a stored balance that differs, "
+                      "1 record cannot be read soundly\n"))
       << r.out.substr(r.out.size() - 200);
 }
 
@@ -174,7 +175,8 @@ TEST(BooksCheck, CutAndNoisyBooksNeverBreakTheTool) {
       books.dir.Write("TRANSACT", source->substr(0, length));
       const BooksResult check = books.Run({"check"});
       const BooksResult journal = books.Run({"export", "--year", "2024"});
-      EXPECT_EQ(check.status == 0, check.out.ends_with("consistent: every stored balance agrees\n")) << length;
+      EXPECT_EQ(check.status == 0, check.out.ends_with("consistent: every stored balance agrees\n"))
+          << length;
       EXPECT_TRUE(journal.status == 0 || journal.status == 1) << length;
       if (source == &whole) {
         EXPECT_EQ(check.status, length % 80 == 0 ? 0 : 1) << length;

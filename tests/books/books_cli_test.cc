@@ -9,7 +9,8 @@ TEST(BooksCli, HelpAndVersion) {
   for (const char* help : {"--help", "-h"}) {
     const BooksResult r = RunBooks({help});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.starts_with("Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n"))
+        << r.out;
     EXPECT_NE(r.out.find("\nCommands:\n  export "), std::string::npos);
     EXPECT_EQ(r.err, "");
   }

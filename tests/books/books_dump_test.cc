@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <functional>
 
-#include "ledger/contract_layout.h"
 #include "launcher/suite_data.h"
 #include "ledger/car_log_layout.h"
+#include "ledger/contract_layout.h"
 #include "ledger/payroll_checks.h"
 #include "tests/books/books_fixture.h"
 
@@ -35,28 +34,30 @@ struct DumpCase {
 
 std::vector<DumpCase> DumpCases() {
   std::vector<DumpCase> cases;
-  cases.push_back({"TRANSACT",
-                   EncodeTransactions({Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),
-                                       Entry(1, 9, "Wiring, shop", "Rosa \"Sparky\" Alvarez", 420.5, 7, 1, -1002,
-                                             3729.5, 0.01, "Y", 2)}),
-                   "record,month,day,description,payee,amount,class_number,contractor_number,check_number,"
-                   "cleared,bank_number,bank1_balance,bank2_balance\r\n"
-                   "1,1,2,Opening deposit,,5000,12,0,0,N,1,5000,0\r\n"
-                   "2,1,9,\"Wiring, shop\",\"Rosa \"\"Sparky\"\" Alvarez\",420.5,7,2,-1002,Y,1,3729.5,0.01\r\n"});
+  cases.push_back(
+      {"TRANSACT",
+       EncodeTransactions({Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),
+                           Entry(1, 9, "Wiring, shop", "Rosa \"Sparky\" Alvarez", 420.5, 7, 1, -1002, 3729.5,
+                                 0.01, "Y", 2)}),
+       "record,month,day,description,payee,amount,class_number,contractor_number,check_number,"
+       "cleared,bank_number,bank1_balance,bank2_balance\r\n"
+       "1,1,2,Opening deposit,,5000,12,0,0,N,1,5000,0\r\n"
+       "2,1,9,\"Wiring, shop\",\"Rosa \"\"Sparky\"\" Alvarez\",420.5,7,2,-1002,Y,1,3729.5,0.01\r\n"});
   {
     namespace f = contract_layout;
-    cases.push_back({"CONTRACT",
-                     Records(f::kLength, {[](Record& r) {
-                                            r.SetText(f::name, "Dale Hendricks Plumbing");
-                                            r.SetText(f::street, "88 Canal Road");
-                                            r.SetText(f::city_state_zip, "Springfield, IL 62702");
-                                            r.SetText(f::id_number, "900-55-0101");
-                                            r.SetDouble(f::total_paid, 1234.56);
-                                          },
-                                          Nothing}),
-                     "record,name,street,city_state_zip,id_number,total_paid\r\n"
-                     "1,Dale Hendricks Plumbing,88 Canal Road,\"Springfield, IL 62702\",900-55-0101,1234.56\r\n"
-                     "2,,,,,0\r\n"});
+    cases.push_back(
+        {"CONTRACT",
+         Records(f::kLength, {[](Record& r) {
+                                r.SetText(f::name, "Dale Hendricks Plumbing");
+                                r.SetText(f::street, "88 Canal Road");
+                                r.SetText(f::city_state_zip, "Springfield, IL 62702");
+                                r.SetText(f::id_number, "900-55-0101");
+                                r.SetDouble(f::total_paid, 1234.56);
+                              },
+                              Nothing}),
+         "record,name,street,city_state_zip,id_number,total_paid\r\n"
+         "1,Dale Hendricks Plumbing,88 Canal Road,\"Springfield, IL 62702\",900-55-0101,1234.56\r\n"
+         "2,,,,,0\r\n"});
   }
   {
     namespace f = car_log_layout;
@@ -75,43 +76,43 @@ std::vector<DumpCase> DumpCases() {
   }
   {
     namespace f = payroll_layout;
-    cases.push_back({"Payck",
-                     Records(f::kLength, {[](Record& r) {
-                       r.SetByte(f::month, 1);
-                       r.SetByte(f::day, 15);
-                       r.SetInt16(f::field3, 7);
-                       r.SetDouble(f::field4, 100.25);
-                       r.SetSingle(f::field13, -0.75);
-                       r.SetDouble(f::check_amount, 812.5);
-                       r.SetSingle(f::field20, 3);
-                       r.SetInt16(f::check_number, -4711);
-                     }}),
-                     "record,month,day,field_3,field_4,field_5,field_6,field_7,field_8,field_9,field_10,field_11,"
-                     "field_12,field_13,check_amount,field_15,field_16,field_17,field_18,field_19,field_20,"
-                     "check_number\r\n"
-                     "1,1,15,7,100.25,0,0,0,0,0,0,0,0,-0.75,812.5,0,0,0,0,0,3,-4711\r\n"});
+    cases.push_back(
+        {"Payck", Records(f::kLength, {[](Record& r) {
+                            r.SetByte(f::month, 1);
+                            r.SetByte(f::day, 15);
+                            r.SetInt16(f::field3, 7);
+                            r.SetDouble(f::field4, 100.25);
+                            r.SetSingle(f::field13, -0.75);
+                            r.SetDouble(f::check_amount, 812.5);
+                            r.SetSingle(f::field20, 3);
+                            r.SetInt16(f::check_number, -4711);
+                          }}),
+         "record,month,day,field_3,field_4,field_5,field_6,field_7,field_8,field_9,field_10,field_11,"
+         "field_12,field_13,check_amount,field_15,field_16,field_17,field_18,field_19,field_20,"
+         "check_number\r\n"
+         "1,1,15,7,100.25,0,0,0,0,0,0,0,0,-0.75,812.5,0,0,0,0,0,3,-4711\r\n"});
   }
   {
     namespace f = trans_layout;
-    cases.push_back({"trans",
-                     Records(f::kLength, {[](Record& r) {
-                       r.SetByte(f::month, 3);
-                       r.SetByte(f::day, 4);
-                       r.SetSingle(f::first_line_record, 1);
-                       r.SetText(f::text_1, "Invoice 100");
-                       r.SetText(f::text_2, "Acme");
-                       r.SetByte(f::contractor, 2);
-                       r.SetSingle(f::first_item_record, 3);
-                       r.SetSingle(f::arap_account, 5);
-                       r.SetDouble(f::amount, 99.95);
-                       r.SetDouble(f::paid, 50);
-                       r.SetByte(f::status, 4);
-                       r.SetSingle(f::other_value, 0.5);
-                       r.SetText(f::date_shipped, "03/05/87");
-                     }}),
-                     "record,month,day,first_line_record,text_1,text_2,contractor,first_item_record,arap_account,"
-                     "amount,paid,status,other_value,date_shipped\r\n"
-                     "1,3,4,1,Invoice 100,Acme,2,3,5,99.95,50,4,0.5,03/05/87\r\n"});
+    cases.push_back(
+        {"trans", Records(f::kLength, {[](Record& r) {
+                            r.SetByte(f::month, 3);
+                            r.SetByte(f::day, 4);
+                            r.SetSingle(f::first_line_record, 1);
+                            r.SetText(f::text_1, "Invoice 100");
+                            r.SetText(f::text_2, "Acme");
+                            r.SetByte(f::contractor, 2);
+                            r.SetSingle(f::first_item_record, 3);
+                            r.SetSingle(f::arap_account, 5);
+                            r.SetDouble(f::amount, 99.95);
+                            r.SetDouble(f::paid, 50);
+                            r.SetByte(f::status, 4);
+                            r.SetSingle(f::other_value, 0.5);
+                            r.SetText(f::date_shipped, "03/05/87");
+                          }}),
+         "record,month,day,first_line_record,text_1,text_2,contractor,first_item_record,arap_account,"
+         "amount,paid,status,other_value,date_shipped\r\n"
+         "1,3,4,1,Invoice 100,Acme,2,3,5,99.95,50,4,0.5,03/05/87\r\n"});
   }
   {
     namespace f = dbcr_layout;
@@ -133,17 +134,17 @@ std::vector<DumpCase> DumpCases() {
   }
   {
     namespace f = invent_layout;
-    cases.push_back({"INVENT",
-                     Records(f::kLength, {[](Record& r) {
-                       r.SetInt16(f::item_number, 12);
-                       r.SetText(f::description, "Widget");
-                       r.SetDouble(f::unit_price, 2.5);
-                       r.SetSingle(f::quantity, -4);
-                       r.SetSingle(f::quantity_filled, -2);
-                       r.SetSingle(f::transaction, 1);
-                     }}),
-                     "record,item_number,description,unit_price,quantity,quantity_filled,other_1,transaction\r\n"
-                     "1,12,Widget,2.5,-4,-2,0,1\r\n"});
+    cases.push_back(
+        {"INVENT", Records(f::kLength, {[](Record& r) {
+                             r.SetInt16(f::item_number, 12);
+                             r.SetText(f::description, "Widget");
+                             r.SetDouble(f::unit_price, 2.5);
+                             r.SetSingle(f::quantity, -4);
+                             r.SetSingle(f::quantity_filled, -2);
+                             r.SetSingle(f::transaction, 1);
+                           }}),
+         "record,item_number,description,unit_price,quantity,quantity_filled,other_1,transaction\r\n"
+         "1,12,Widget,2.5,-4,-2,0,1\r\n"});
   }
   {
     namespace f = accounts_layout;
@@ -160,19 +161,19 @@ std::vector<DumpCase> DumpCases() {
   }
   {
     namespace f = arap_layout;
-    cases.push_back({"arap",
-                     Records(f::kLength, {[](Record& r) {
-                       r.SetByte(f::kind, 2);
-                       r.SetText(f::name, "Acme Supply");
-                       r.SetText(f::other_4, "12 Main St");
-                       // Control bytes are PC glyphs, as on the screen.
-                       r.SetText(f::other_7, "line\r\nbreak");
-                       r.SetDouble(f::other_17, 7.25);
-                       r.SetByte(f::other_19, 1);
-                     }}),
-                     "record,kind,name,other_3,other_4,other_5,other_6,other_7,other_8,other_9,other_10,other_11,"
-                     "other_12,other_13,other_14,other_15,other_16,other_17,other_18,other_19,other_20\r\n"
-                     "1,2,Acme Supply,0,12 Main St,,,line♪◙break,,,0,0,0,,0,0,0,7.25,0,1,0\r\n"});
+    cases.push_back(
+        {"arap", Records(f::kLength, {[](Record& r) {
+                           r.SetByte(f::kind, 2);
+                           r.SetText(f::name, "Acme Supply");
+                           r.SetText(f::other_4, "12 Main St");
+                           // Control bytes are PC glyphs, as on the screen.
+                           r.SetText(f::other_7, "line\r\nbreak");
+                           r.SetDouble(f::other_17, 7.25);
+                           r.SetByte(f::other_19, 1);
+                         }}),
+         "record,kind,name,other_3,other_4,other_5,other_6,other_7,other_8,other_9,other_10,other_11,"
+         "other_12,other_13,other_14,other_15,other_16,other_17,other_18,other_19,other_20\r\n"
+         "1,2,Acme Supply,0,12 Main St,,,line♪◙break,,,0,0,0,,0,0,0,7.25,0,1,0\r\n"});
   }
   return cases;
 }
@@ -211,9 +212,10 @@ TEST(BooksDump, KindFromTheNameAPathOrTheAsOption) {
   const BooksResult unknown = RunBooks({"--dir", dir.path(), "dump", "carlog.bak"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_TRUE(unknown.err.starts_with(
-      "tallybook: 'carlog.bak' is not one of the record files (TRANSACT, CONTRACT, CARLOG, Payck, trans, dbcr, "
-      "INVENT, accounts, arap); give its kind with --as KIND\n"))
+  EXPECT_TRUE(
+      unknown.err.starts_with("tallybook: 'carlog.bak' is not one of the record files (TRANSACT, CONTRACT, "
+                              "CARLOG, Payck, trans, dbcr, "
+                              "INVENT, accounts, arap); give its kind with --as KIND\n"))
       << unknown.err;
   const BooksResult bad_kind = RunBooks({"--dir", dir.path(), "dump", "--as", "CAR", "carlog.bak"});
   EXPECT_EQ(bad_kind.status, 2);
@@ -226,7 +228,9 @@ TEST(BooksDump, PartialRecordIsAnErrorAfterTheWholeOnes) {
   const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "accounts"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "record,name,other_1,other_2,other_3,other_4\r\n1,Cash,0,0,0,0\r\n");
-  EXPECT_EQ(r.err, "tallybook: accounts: 3 bytes after record 1 are not a whole record (accounts records are 40 bytes)\n");
+  EXPECT_EQ(
+      r.err,
+      "tallybook: accounts: 3 bytes after record 1 are not a whole record (accounts records are 40 bytes)\n");
 }
 
 TEST(BooksDump, FilesThatCannotBeDumped) {
@@ -290,17 +294,19 @@ TEST(BooksDump, ALayoutThatDoesNotFitTheNameIsAWarning) {
   dir.Write("TRANSACT", EncodeTransactions(DemoBook()));
   const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "--as", "CARLOG", "TRANSACT"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "tallybook: warning: TRANSACT is read as CARLOG records (64 bytes), not as the TRANSACT records "
-                   "(80 bytes) its name says\n");
+  EXPECT_EQ(r.err,
+            "tallybook: warning: TRANSACT is read as CARLOG records (64 bytes), not as the TRANSACT records "
+            "(80 bytes) its name says\n");
   // 16 records of 80 bytes are 20 of 64.
   EXPECT_NE(r.out.find("\r\n20,"), std::string::npos);
   EXPECT_EQ(r.out.find("\r\n21,"), std::string::npos);
   const BooksResult uneven = RunBooks({"--dir", dir.path(), "dump", "--as", "arap", "TRANSACT"});
   EXPECT_EQ(uneven.status, 1);
-  EXPECT_EQ(uneven.err, "tallybook: warning: TRANSACT is read as arap records (253 bytes), not as the TRANSACT "
-                        "records (80 bytes) its name says\n"
-                        "tallybook: TRANSACT: 15 bytes after record 5 are not a whole record (arap records are 253 "
-                        "bytes)\n");
+  EXPECT_EQ(uneven.err,
+            "tallybook: warning: TRANSACT is read as arap records (253 bytes), not as the TRANSACT "
+            "records (80 bytes) its name says\n"
+            "tallybook: TRANSACT: 15 bytes after record 5 are not a whole record (arap records are 253 "
+            "bytes)\n");
   const BooksResult fits = RunBooks({"--dir", dir.path(), "dump", "--as", "transact", "TRANSACT"});
   EXPECT_EQ(fits.err, "");
 }
@@ -311,7 +317,9 @@ TEST(BooksDump, RunsOfZeroRecordsAreSaidOnce) {
   dir.Write("CARLOG", trip + std::string(64, '\0') + trip + std::string(3 * 64, '\0') + trip);
   const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "CARLOG"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "record,trip_text,mileage\r\n1,Trip,0\r\n2,,0\r\n3,Trip,0\r\n4,,0\r\n5,,0\r\n6,,0\r\n7,Trip,0\r\n");
+  EXPECT_EQ(
+      r.out,
+      "record,trip_text,mileage\r\n1,Trip,0\r\n2,,0\r\n3,Trip,0\r\n4,,0\r\n5,,0\r\n6,,0\r\n7,Trip,0\r\n");
   EXPECT_EQ(r.err, "tallybook: CARLOG: records 4 to 6 (3 records) hold only zero bytes\n");
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -217,8 +216,7 @@ TEST(BooksExport, TransactOnDriveB) {
 // Names from BANK and CLASS that hledger would read otherwise: a colon
 // (a sub-account), two blanks (the end of the name), a semicolon.
 TEST(BooksExport, AccountNamesAreMadeSafe) {
-  DemoBooks books({Entry(1, 2, "(draft)", "", 10, 1, 1, 0, 10, 0),
-                   Entry(1, 3, "Fee", "", 4, 2, 2, 7, 10, -4),
+  DemoBooks books({Entry(1, 2, "(draft)", "", 10, 1, 1, 0, 10, 0), Entry(1, 3, "Fee", "", 4, 2, 2, 7, 10, -4),
                    Entry(1, 4, "Odd class", "", 1, 77, 0, 0, 10, -4)});
   books.dir.Write("BANK", "2\r\nCity:  Bank,0,0\r\nCity:  Bank,0,0\r\n");
   books.dir.Write("CLASS", "2\r\n\"Fees; misc\",2,0\r\nBank   charges,1,0\r\n");
@@ -313,7 +311,8 @@ TEST_F(BooksHledger, UnusualBooksStillPass) {
   EXPECT_EQ(strict.status, 0) << strict.out;
   const BooksResult balance = Hledger(journal, "balance --flat --no-total assets:bank");
   EXPECT_NE(balance.out.find("$2357.32  assets:bank:City- Bank\n"), std::string::npos) << balance.out;
-  EXPECT_NE(balance.out.find("$1893.17  assets:bank:City- Bank - bank 2\n"), std::string::npos) << balance.out;
+  EXPECT_NE(balance.out.find("$1893.17  assets:bank:City- Bank - bank 2\n"), std::string::npos)
+      << balance.out;
 }
 
 TEST_F(BooksHledger, CarriedBalancesOpenTheBook) {
@@ -325,7 +324,8 @@ TEST_F(BooksHledger, CarriedBalancesOpenTheBook) {
   EXPECT_EQ(strict.status, 0) << strict.out;
   const BooksResult balance = Hledger(journal, "balance --flat --no-total assets:bank");
   EXPECT_NE(balance.out.find("$900.00  assets:bank:First National Bank\n"), std::string::npos) << balance.out;
-  EXPECT_NE(balance.out.find("$300.00  assets:bank:Farmers Savings and Loan\n"), std::string::npos) << balance.out;
+  EXPECT_NE(balance.out.find("$300.00  assets:bank:Farmers Savings and Loan\n"), std::string::npos)
+      << balance.out;
 }
 
 // ledger-cli's pedantic mode reads the same exports.
@@ -350,15 +350,22 @@ TEST_F(BooksLedger, ExportsPassThePedanticMode) {
   unusual[2].month = 12;
   unusual[13].bank_number = 7;
   const Case cases[] = {
-      {"demo", DemoBook(), nullptr, "$2357.32  assets:bank:First National Bank", "$1893.17  assets:bank:Farmers"},
-      {"unusual", unusual, "2\r\nCity:  Bank,0,0\r\nCity:  Bank,0,0\r\n", "$2357.32  assets:bank:City- Bank\n",
-       "$1893.17  assets:bank:City- Bank - bank 2\n"},
+      {"demo", DemoBook(), nullptr, "$2357.32  assets:bank:First National Bank",
+       "$1893.17  assets:bank:Farmers"},
+      {"unusual", unusual, "2\r\nCity:  Bank,0,0\r\nCity:  Bank,0,0\r\n",
+       "$2357.32  assets:bank:City- Bank\n", "$1893.17  assets:bank:City- Bank - bank 2\n"},
       {"carried",
-       {Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250), Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)},
-       nullptr, "$900.00  assets:bank:First National Bank", "$300.00  assets:bank:Farmers"},
+       {Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250),
+        Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)},
+       nullptr,
+       "$900.00  assets:bank:First National Bank",
+       "$300.00  assets:bank:Farmers"},
       {"below a cent",
-       {Entry(1, 2, "Interest", "", 0.125, 3, 1, 0, 0.125, 0), Entry(1, 3, "Interest", "", 0.2, 3, 1, 0, 0.325, 0)},
-       nullptr, "$0.325  assets:bank:First National Bank", "assets"},
+       {Entry(1, 2, "Interest", "", 0.125, 3, 1, 0, 0.125, 0),
+        Entry(1, 3, "Interest", "", 0.2, 3, 1, 0, 0.325, 0)},
+       nullptr,
+       "$0.325  assets:bank:First National Bank",
+       "assets"},
   };
   for (const Case& c : cases) {
     DemoBooks books(c.book);
@@ -380,7 +387,8 @@ TEST_F(BooksLedger, ACentChangedInOneStoredBalanceFailsThatRecordsAssertion) {
   const BooksResult balance = LedgerCli(WriteJournal(books, r.out), "--pedantic balance");
   EXPECT_NE(balance.status, 0);
   EXPECT_NE(balance.out.find("= $3804.76\n"), std::string::npos) << balance.out;
-  EXPECT_NE(balance.out.find("Error: Balance assertion off by $0.01 (expected to see $3804.75)"), std::string::npos)
+  EXPECT_NE(balance.out.find("Error: Balance assertion off by $0.01 (expected to see $3804.75)"),
+            std::string::npos)
       << balance.out;
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "books/books.h"
-#include "ledger/contract_layout.h"
 #include "console/record.h"
+#include "ledger/contract_layout.h"
 #include "ledger/transaction_file.h"
 #include "tests/support/session.h"
 
@@ -76,22 +76,22 @@ inline TransactionRecord Entry(int month, int day, std::string description, std:
 // 12 Transfer.
 inline std::vector<TransactionRecord> DemoBook() {
   return {
-      Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),                                   // 1
-      Entry(1, 3, "Savings opening", "", 2000, 12, 2, 0, 5000, 2000),                                // 2
-      Entry(1, 5, "January rent", "Main Street Properties", 850, 4, 1, 1001, 4150, 2000, "Y"),       // 3
+      Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),                                    // 1
+      Entry(1, 3, "Savings opening", "", 2000, 12, 2, 0, 5000, 2000),                                 // 2
+      Entry(1, 5, "January rent", "Main Street Properties", 850, 4, 1, 1001, 4150, 2000, "Y"),        // 3
       Entry(1, 9, "Wiring, shop", "Rosa Alvarez Electric", 420.5, 7, 1, 1002, 3729.5, 2000, "Y", 2),  // 4
-      Entry(1, 12, "Sales; week 2", "Cash sales", 1275.25, 1, 1, 0, 5004.75, 2000),                  // 5
-      Entry(1, 15, "Truck mileage", "", 300, 8, 0, 0, 5004.75, 2000),                                // 6
-      Entry(1, 20, "Liability insurance", "Prairie Mutual", 610, 9, 2, 2001, 5004.75, 1390),         // 7
-      Entry(1, 31, "Interest", "", 3.17, 3, 2, 0, 5004.75, 1393.17),                                 // 8
-      Entry(2, 2, "Roof repair", "Bert Olson Roofing", 1200, 7, 1, 1003, 3804.75, 1393.17, "N", 4),  // 9
-      Entry(2, 3, "Transfer to savings", "", 500, 12, 1, 1004, 3304.75, 1393.17, "Y"),               // 10
-      Entry(2, 3, "Transfer from checking", "", 500, 12, 2, 0, 3304.75, 1893.17),                    // 11
-      Entry(2, 14, "Service call", "J. Doe | Sons", 240, 2, 1, 0, 3544.75, 1893.17),                 // 12
-      Entry(2, 20, "Voided check", "", 99, 6, 1, -7, 3544.75, 1893.17),                              // 13
-      Entry(2, 25, "Petty cash", "", 40, 6, 3, 3001, 3544.75, 1893.17),                              // 14
-      Entry(2, 10, "Owner draw", "", 1000, 11, 1, 1006, 2544.75, 1893.17),                           // 15
-      Entry(2, 30, "Power", "City Power & Light", 187.43, 5, 1, 1005, 2357.32, 1893.17),             // 16
+      Entry(1, 12, "Sales; week 2", "Cash sales", 1275.25, 1, 1, 0, 5004.75, 2000),                   // 5
+      Entry(1, 15, "Truck mileage", "", 300, 8, 0, 0, 5004.75, 2000),                                 // 6
+      Entry(1, 20, "Liability insurance", "Prairie Mutual", 610, 9, 2, 2001, 5004.75, 1390),          // 7
+      Entry(1, 31, "Interest", "", 3.17, 3, 2, 0, 5004.75, 1393.17),                                  // 8
+      Entry(2, 2, "Roof repair", "Bert Olson Roofing", 1200, 7, 1, 1003, 3804.75, 1393.17, "N", 4),   // 9
+      Entry(2, 3, "Transfer to savings", "", 500, 12, 1, 1004, 3304.75, 1393.17, "Y"),                // 10
+      Entry(2, 3, "Transfer from checking", "", 500, 12, 2, 0, 3304.75, 1893.17),                     // 11
+      Entry(2, 14, "Service call", "J. Doe | Sons", 240, 2, 1, 0, 3544.75, 1893.17),                  // 12
+      Entry(2, 20, "Voided check", "", 99, 6, 1, -7, 3544.75, 1893.17),                               // 13
+      Entry(2, 25, "Petty cash", "", 40, 6, 3, 3001, 3544.75, 1893.17),                               // 14
+      Entry(2, 10, "Owner draw", "", 1000, 11, 1, 1006, 2544.75, 1893.17),                            // 15
+      Entry(2, 30, "Power", "City Power & Light", 187.43, 5, 1, 1005, 2357.32, 1893.17),              // 16
   };
 }
 inline constexpr std::string_view kDemoBank1 = "2357.32";

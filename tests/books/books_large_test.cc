@@ -3,7 +3,6 @@
 // sparse book of several GiB read with flat memory, and a book read while
 // another desk holds its lock.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -27,7 +26,8 @@ struct Outputs {
 Outputs Tallybook(const TempDir& dir, std::vector<std::string> args, bool keep_output = true) {
   args.insert(args.begin(), {"--dir", dir.path()});
   Outputs result;
-  result.run = RunBuilt("tallybook", args, keep_output ? dir.File("out.txt") : "/dev/null", dir.File("err.txt"));
+  result.run =
+      RunBuilt("tallybook", args, keep_output ? dir.File("out.txt") : "/dev/null", dir.File("err.txt"));
   if (keep_output) result.out = dir.Read("out.txt");
   result.err = dir.Read("err.txt");
   return result;
@@ -45,7 +45,8 @@ long Bank1Record(RecordFile& file, long from) {
 
 TEST(BooksLarge, GeneratedBookIsConsistentAndPassesBothPeersStrictModes) {
   TempDir dir;
-  ASSERT_EQ(RunBuilt("make_books", {dir.path(), std::to_string(kGeneratedRecords)}, "/dev/null", dir.File("err.txt"))
+  ASSERT_EQ(RunBuilt("make_books", {dir.path(), std::to_string(kGeneratedRecords)}, "/dev/null",
+                     dir.File("err.txt"))
                 .status,
             0)
       << dir.Read("err.txt");
@@ -123,23 +124,27 @@ TEST(BooksLarge, SparseBookOfSeveralGibIsReadWithFlatMemory) {
   const std::string partial = std::to_string(kTrailing) + " bytes";
   const Outputs check = Tallybook(books.dir, {"check"});
   EXPECT_EQ(check.run.status, 1);
-  EXPECT_EQ(check.out, "TRANSACT: " + std::to_string(kWhole - 1) + " records\n" +
-                           "records " + hole + ": month out of range, day out of range\n" +
-                           "record " + std::to_string(kWhole) + ": not in use (month 0), not counted\n" +
-                           "after record " + std::to_string(kWhole) + ": a partial record of " + partial + "\n" +
-                           "not consistent: " + std::to_string(kWhole - 16) + " records cannot be read soundly\n");
+  EXPECT_EQ(check.out, "TRANSACT: " + std::to_string(kWhole - 1) + " records\n" + "records " + hole +
+                           ": month out of range, day out of range\n" + "record " + std::to_string(kWhole) +
+                           ": not in use (month 0), not counted\n" + "after record " +
+                           std::to_string(kWhole) + ": a partial record of " + partial + "\n" +
+                           "not consistent: " + std::to_string(kWhole - 16) +
+                           " records cannot be read soundly\n");
 
   const Outputs journal = Tallybook(books.dir, {"export", "--year", "2024"});
   EXPECT_EQ(journal.run.status, 1);
-  EXPECT_TRUE(journal.out.ends_with("\n; records " + std::to_string(17) + " to " + std::to_string(kWhole - 1) +
-                                    " not exported (" + std::to_string(kWhole - 17) + " records): all bytes zero\n"))
+  EXPECT_TRUE(journal.out.ends_with("\n; records " + std::to_string(17) + " to " +
+                                    std::to_string(kWhole - 1) + " not exported (" +
+                                    std::to_string(kWhole - 17) + " records): all bytes zero\n"))
       << journal.out.substr(journal.out.size() > 400 ? journal.out.size() - 400 : 0);
-  EXPECT_EQ(journal.err, "tallybook: TRANSACT: records " + hole +
-                             ": month out of range, day out of range; not exported\n"
-                             "tallybook: TRANSACT: a partial record of " + partial + " after record " +
-                             std::to_string(kWhole) + " is not exported\n"
-                             "tallybook: TRANSACT: 2 records are exported on another date than stored: a day its "
-                             "month lacks, or a date out of the book's order (see the book-date tags)\n");
+  EXPECT_EQ(journal.err,
+            "tallybook: TRANSACT: records " + hole +
+                ": month out of range, day out of range; not exported\n"
+                "tallybook: TRANSACT: a partial record of " +
+                partial + " after record " + std::to_string(kWhole) +
+                " is not exported\n"
+                "tallybook: TRANSACT: 2 records are exported on another date than stored: a day its "
+                "month lacks, or a date out of the book's order (see the book-date tags)\n");
   if (HaveHledger()) {
     books.dir.Write("sparse.journal", journal.out);
     const BooksResult strict = Hledger(books.dir.File("sparse.journal"), "check --strict");
@@ -154,12 +159,13 @@ TEST(BooksLarge, SparseBookOfSeveralGibIsReadWithFlatMemory) {
                           " are not a whole record (TRANSACT records are 80 bytes)\n");
 
   // Flat: what the 16-record book took, and at most a MiB more.
-  for (const auto& [small, large, name] : {std::tuple{small_check.run, check.run, "check"},
-                                           std::tuple{small_export.run, journal.run, "export"},
-                                           std::tuple{small_dump.run, dump.run, "dump"}}) {
+  for (const auto& [small, large, name] :
+       {std::tuple{small_check.run, check.run, "check"}, std::tuple{small_export.run, journal.run, "export"},
+        std::tuple{small_dump.run, dump.run, "dump"}}) {
     EXPECT_GT(small.peak_kib, 0) << name;
-    EXPECT_LE(large.peak_kib, small.peak_kib + 1024) << name << ": " << small.peak_kib << " KiB for 16 records, "
-                                                     << large.peak_kib << " KiB for " << kWhole;
+    EXPECT_LE(large.peak_kib, small.peak_kib + 1024)
+        << name << ": " << small.peak_kib << " KiB for 16 records, " << large.peak_kib << " KiB for "
+        << kWhole;
   }
 }
 

@@ -3,13 +3,13 @@
 // the longest subsequence in date order (patience sorting with parent
 // links) keeps its dates, every other record takes the nearest date
 // between its neighbours.
+#include "books/date_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
-
-#include "books/date_plan.h"
 
 namespace tb::books {
 namespace {
@@ -30,7 +30,8 @@ std::vector<int> ReferencePlan(const std::vector<int>& days) {
     }
   }
   std::vector<bool> keep(n, false);
-  for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = parent[static_cast<size_t>(i)]) {
+  for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0;
+       i = parent[static_cast<size_t>(i)]) {
     keep[static_cast<size_t>(i)] = true;
   }
   std::vector<int> next_kept(n + 1, kLastDay);

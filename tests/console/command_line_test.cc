@@ -17,8 +17,8 @@ struct Answer {
 Answer Ask(std::vector<const char*> argv) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), "ledger",
-                                       "The cash book.\n", out, err);
+  const int status =
+      AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), "ledger", "The cash book.\n", out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -33,7 +33,8 @@ TEST(CommandLine, HelpAndVersionUseTheNameItWasStartedBy) {
   for (const char* help : {"--help", "-h"}) {
     const Answer a = Ask({"/usr/bin/tallybook-ledger", help});
     EXPECT_EQ(a.status, 0);
-    EXPECT_TRUE(a.out.starts_with("Usage: tallybook-ledger [--help | --version]\n\nThe cash book.\n\n")) << a.out;
+    EXPECT_TRUE(a.out.starts_with("Usage: tallybook-ledger [--help | --version]\n\nThe cash book.\n\n"))
+        << a.out;
     EXPECT_NE(a.out.find("TALLYBOOK_DRIVE_C"), std::string::npos);
     EXPECT_EQ(a.err, "");
   }

@@ -1,7 +1,4 @@
 #include "console/date_entry.h"
-#include "launcher/launcher_forms.h"
-#include "ledger/ledger_date_screen.h"
-#include "ledger/source_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +10,9 @@
 
 #include "console/failure.h"
 #include "console/readers.h"
+#include "launcher/launcher_forms.h"
+#include "ledger/ledger_date_screen.h"
+#include "ledger/source_files.h"
 #include "tests/support/session.h"
 
 namespace tb {
@@ -23,7 +23,8 @@ using test::Session;
 constexpr const char* kLedgerMenu1 = "1-January  2-February  3-March       4-April    5-May       6-June";
 constexpr const char* kLedgerMenu2 = "7-July     8-August    9-September  10-October 11-November 12-December";
 constexpr const char* kLauncherMenu1 = "1-January  2-February  3-March     4-April    5-May        6-June";
-constexpr const char* kLauncherMenu2 = "7-July     8-August    9-September 10-October 11-November 12-December";
+constexpr const char* kLauncherMenu2 =
+    "7-July     8-August    9-September 10-October 11-November 12-December";
 
 std::optional<std::string> DateVariable() {
   const char* value = std::getenv("TALLYBOOK_DATE");
@@ -86,22 +87,29 @@ TEST_F(DateEntryTest, LauncherConfirmsTheSystemDateAtOnce) {
   setenv("TALLYBOOK_DATE", "12-31-1980", 1);
   Session s("{Y}");
   EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 12, 1980}));
-  EXPECT_EQ(s.Rows(1, 7),
-            " 31 Dec 1980\n\n\nSequential day number 366\n\nIs the Date Correct?  Y/N\n");
+  EXPECT_EQ(s.Rows(1, 7), " 31 Dec 1980\n\n\nSequential day number 366\n\nIs the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.Row(), 7);
   EXPECT_EQ(DateVariable(), "12-31-1980");  // confirming sets nothing
 }
 
 TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
   setenv("TALLYBOOK_DATE", "01-15-1999", 1);
-  Session s("xn" "0<ret>13<ret><ret>3<ret>" "0<ret>32<ret>5<ret>" "1899<ret>2101<ret>1987<ret>");
+  Session s(
+      "xn"
+      "0<ret>13<ret><ret>3<ret>"
+      "0<ret>32<ret>5<ret>"
+      "1899<ret>2101<ret>1987<ret>");
   EXPECT_EQ(Run(s, kLedgerDateScreen), std::nullopt);  // waits at the question
   EXPECT_EQ(s.Rows(1, 4), " 5 Mar 1987\n\n Is the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.Row(), 4);
   EXPECT_EQ(DateVariable(), "01-15-1999");  // the ledger never sets the system date
 
   // The screen before the last clear, replayed without the final Enter.
-  Session before("n" "0<ret>13<ret><ret>3<ret>" "0<ret>32<ret>5<ret>" "1899<ret>2101<ret>1987");
+  Session before(
+      "n"
+      "0<ret>13<ret><ret>3<ret>"
+      "0<ret>32<ret>5<ret>"
+      "1899<ret>2101<ret>1987");
   Run(before, kLedgerDateScreen);
   EXPECT_EQ(before.Rows(1, 20),
             std::string(" 15 Jan 1999\n\n\n Is the Date Correct?  Y/N\n") +  //
@@ -209,11 +217,11 @@ TEST_F(DateEntryTest, SystemDateFromTheVariableOrTheClock) {
     const char* value;  // nullptr: unset
     bool counts;
   } cases[] = {
-      {"03-05-1987", true},   {"02-31-1987", true},  {"12-01-2099", true},   {"01-31-0000", true},
-      {nullptr, false},       {"", false},           {"3-5-1987", false},    {"13-01-1987", false},
-      {"00-10-1987", false},  {"01-32-1987", false}, {"01-00-1987", false},  {"01-01-19870", false},
-      {"01-01-198", false},   {"ab-cd-efgh", false}, {"01/01/1987", false},  {"01-01-198x", false},
-      {" 1-01-1987", false},  {"+1-01-1987", false},
+      {"03-05-1987", true},  {"02-31-1987", true},  {"12-01-2099", true},  {"01-31-0000", true},
+      {nullptr, false},      {"", false},           {"3-5-1987", false},   {"13-01-1987", false},
+      {"00-10-1987", false}, {"01-32-1987", false}, {"01-00-1987", false}, {"01-01-19870", false},
+      {"01-01-198", false},  {"ab-cd-efgh", false}, {"01/01/1987", false}, {"01-01-198x", false},
+      {" 1-01-1987", false}, {"+1-01-1987", false},
   };
   for (const auto& c : cases) {
     SetDateVariable(c.value == nullptr ? std::nullopt : std::optional<std::string>(c.value));
@@ -223,7 +231,8 @@ TEST_F(DateEntryTest, SystemDateFromTheVariableOrTheClock) {
     if (c.counts) {
       EXPECT_EQ(read, c.value);
     } else {
-      EXPECT_TRUE(read == clock_before || read == clock_after) << (c.value ? c.value : "unset") << " " << read;
+      EXPECT_TRUE(read == clock_before || read == clock_after)
+          << (c.value ? c.value : "unset") << " " << read;
     }
   }
 }
@@ -261,14 +270,14 @@ TEST(SequentialDayNumberTest, DayOfTheYear) {
   const struct {
     int day, month, year, number;
   } cases[] = {
-      {1, 1, 1987, 1},    {1, 1, 1988, 1},    {31, 1, 1987, 31},  {29, 2, 1988, 60},
-      {1, 3, 1987, 60},   {1, 3, 1988, 61},   {1, 3, 2000, 61},   {1, 3, 1900, 60},
-      {1, 3, 2100, 60},   {5, 3, 1987, 64},   {31, 12, 1987, 365}, {31, 12, 1988, 366},
-      {31, 12, 2000, 366}, {31, 2, 1987, 62}, {30, 6, 1990, 181},
-      {1, 0, 1987, 1},    {1, 13, 1988, 336},  // not from the date screen: held to the table
+      {1, 1, 1987, 1},     {1, 1, 1988, 1},     {31, 1, 1987, 31},   {29, 2, 1988, 60}, {1, 3, 1987, 60},
+      {1, 3, 1988, 61},    {1, 3, 2000, 61},    {1, 3, 1900, 60},    {1, 3, 2100, 60},  {5, 3, 1987, 64},
+      {31, 12, 1987, 365}, {31, 12, 1988, 366}, {31, 12, 2000, 366}, {31, 2, 1987, 62}, {30, 6, 1990, 181},
+      {1, 0, 1987, 1},     {1, 13, 1988, 336},  // not from the date screen: held to the table
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SequentialDayNumber(c.day, c.month, c.year), c.number) << c.day << "/" << c.month << "/" << c.year;
+    EXPECT_EQ(SequentialDayNumber(c.day, c.month, c.year), c.number)
+        << c.day << "/" << c.month << "/" << c.year;
   }
 }
 

@@ -34,7 +34,8 @@ std::map<int, std::string> Resolved(SourceFileTable table, const std::string& pr
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].empty()) continue;
     for (const std::string folder : {"console", program.c_str()}) {
-      if (fs::exists(kSource / folder / std::string(table[i]))) files[static_cast<int>(i)] = folder + "/" + std::string(table[i]);
+      if (fs::exists(kSource / folder / std::string(table[i])))
+        files[static_cast<int>(i)] = folder + "/" + std::string(table[i]);
     }
   }
   return files;
@@ -50,7 +51,8 @@ std::map<int, std::string> ReadmeTable(const std::string& after) {
   const std::string table = readme.substr(start, end - start);
   static const std::regex kCell(R"(\| (\d+) \| ([a-z]+/[a-z_]+\.cc) )");
   std::map<int, std::string> rows;
-  for (auto it = std::sregex_iterator(table.begin(), table.end(), kCell); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), kCell); it != std::sregex_iterator();
+       ++it) {
     rows[std::stoi((*it)[1])] = (*it)[2];
   }
   return rows;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ledger/ledger.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb {
 namespace {

@@ -66,8 +66,9 @@ TEST(FastPathTest, MbfDoublesDecodeAsTheScaledMantissa) {
   // Every exponent with the mantissas that round up to the next power of
   // two, that tie, and that are all zero.
   for (int exponent = 0; exponent < 256; ++exponent) {
-    for (uint64_t mantissa : {uint64_t{0}, uint64_t{0x7FFFFFFFFFFFFF}, uint64_t{0xFFFFFFFFFFFFFF},
-                              uint64_t{0x00000000000004}, uint64_t{0x0000000000000C}, uint64_t{0x80000000000003}}) {
+    for (uint64_t mantissa :
+         {uint64_t{0}, uint64_t{0x7FFFFFFFFFFFFF}, uint64_t{0xFFFFFFFFFFFFFF}, uint64_t{0x00000000000004},
+          uint64_t{0x0000000000000C}, uint64_t{0x80000000000003}}) {
       for (int i = 0; i < 7; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(mantissa >> (8 * i));
       b[7] = static_cast<uint8_t>(exponent);
       expect_same();
@@ -80,8 +81,8 @@ TEST(FastPathTest, MbfSinglesDecodeAsTheScaledMantissa) {
   // Every exponent and sign, with a spread of mantissas.
   for (int exponent = 0; exponent < 256; ++exponent) {
     for (uint32_t mantissa = 0; mantissa < (1u << 24); mantissa += 4099) {
-      b = {static_cast<uint8_t>(mantissa), static_cast<uint8_t>(mantissa >> 8), static_cast<uint8_t>(mantissa >> 16),
-           static_cast<uint8_t>(exponent)};
+      b = {static_cast<uint8_t>(mantissa), static_cast<uint8_t>(mantissa >> 8),
+           static_cast<uint8_t>(mantissa >> 16), static_cast<uint8_t>(exponent)};
       const float got = DecodeMbfSingle(b);
       const float want = ReferenceSingle(b);
       ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << exponent << ' ' << mantissa;
@@ -123,7 +124,8 @@ std::string ReferencePicture(std::string_view picture, double value) {
   const bool dollar = picture.starts_with("$$") || picture.starts_with("**$");
   const size_t point_at = picture.find('.');
   const bool commas = picture.find(',') != std::string_view::npos;
-  const int decimals = point_at == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point_at - 1);
+  const int decimals =
+      point_at == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point_at - 1);
 
   const double magnitude = std::fabs(value);
   Digits d = PrintfDigits(magnitude, magnitude < 1e15 ? 15 : 17);
@@ -174,15 +176,16 @@ std::string ReferencePlain(double value, int precision) {
   } else if (d.point >= count) {
     text += d.digits + std::string(static_cast<size_t>(d.point - count), '0');
   } else {
-    text += d.digits.substr(0, static_cast<size_t>(d.point)) + "." + d.digits.substr(static_cast<size_t>(d.point));
+    text += d.digits.substr(0, static_cast<size_t>(d.point)) + "." +
+            d.digits.substr(static_cast<size_t>(d.point));
   }
   return text + " ";
 }
 
 TEST(FastPathTest, PicturesMatchPrintfDigits) {
-  constexpr std::array<std::string_view, 9> kPictures{"$$#######.##", "$$######.##", "**$#######.##",
+  constexpr std::array<std::string_view, 9> kPictures{"$$#######.##",  "$$######.##",    "**$#######.##",
                                                       "$$#######,.##", "$$########,.##", "$$#####.##",
-                                                      "#####",        "####",        "###"};
+                                                      "#####",         "####",           "###"};
   std::mt19937_64 random(3);
   for (int i = 0; i < 20000; ++i) {
     double value;
@@ -194,10 +197,12 @@ TEST(FastPathTest, PicturesMatchPrintfDigits) {
         value = static_cast<double>(static_cast<int64_t>(random() % 2000000) - 1000000) / 200.0 + 0.0005;
         break;
       case 2:  // sums of amounts with binary error
-        value = (static_cast<double>(random() % 100000) / 100.0) * 3 - 0.1 * static_cast<double>(random() % 7);
+        value =
+            (static_cast<double>(random() % 100000) / 100.0) * 3 - 0.1 * static_cast<double>(random() % 7);
         break;
       default:  // any magnitude
-        value = std::ldexp(static_cast<double>(random() % (uint64_t{1} << 53)), static_cast<int>(random() % 90) - 70);
+        value = std::ldexp(static_cast<double>(random() % (uint64_t{1} << 53)),
+                           static_cast<int>(random() % 90) - 70);
         break;
     }
     for (std::string_view picture : kPictures) {
@@ -209,7 +214,8 @@ TEST(FastPathTest, PicturesMatchPrintfDigits) {
 TEST(FastPathTest, PlainNumbersMatchPrintfDigits) {
   std::mt19937_64 random(5);
   for (int i = 0; i < 40000; ++i) {
-    const double value = std::ldexp(static_cast<double>(random() % (uint64_t{1} << 53)), static_cast<int>(random() % 60) - 70);
+    const double value =
+        std::ldexp(static_cast<double>(random() % (uint64_t{1} << 53)), static_cast<int>(random() % 60) - 70);
     const std::string want = ReferencePlain(i % 2 == 0 ? value : -value, 16);
     if (want.empty()) continue;  // the exponent form is not used by the programs
     ASSERT_EQ(FormatNumber(i % 2 == 0 ? value : -value), want) << value;

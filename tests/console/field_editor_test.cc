@@ -1,11 +1,11 @@
 #include "console/field_editor.h"
-#include "launcher/launcher_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "launcher/launcher_forms.h"
 #include "tests/support/session.h"
 
 namespace tb {
@@ -99,8 +99,8 @@ TEST(InputFieldTest, EditingSequences) {
       {kLauncher, 10, "<paste>5\r6</paste>", "Q >56________<", 56, true},
   };
   for (const auto& c : cases) {
-    std::string label = std::string(c.form == kLauncher ? "launcher " : "ledger ") +
-                        std::to_string(c.width) + " " + c.keys;
+    std::string label =
+        std::string(c.form == kLauncher ? "launcher " : "ledger ") + std::to_string(c.width) + " " + c.keys;
     Session s(std::string(c.keys) + "<ret>");
     s.con.number_fields = c.form;
     s.con.screen.MoveCursor(3, 1);
@@ -126,7 +126,7 @@ TEST(InputFieldTest, CursorShownOnTheEditCellWhileEditing) {
   } cases[] = {
       {kLedger, 8, "", 2},
       {kLedger, 8, "12", 4},
-      {kLedger, 2, "12", 4},        // full: on the closing bracket
+      {kLedger, 2, "12", 4},  // full: on the closing bracket
       {kLedger, 2, "1234", 4},
       {kLedger, 2, "12<left>", 3},
       {kLedger, 8, "1<right><right><right>", 4},
@@ -224,7 +224,10 @@ TEST(TextFieldTest, EditingSequences) {
       {5, {}, "a<esc><tab>b", ">a\x1b\tb_<", "a\x1b\tb"},
       {5, {}, "<up>a<f1><home>", ">a____<", "a"},
       // A paste fills the field, its line ends dropped; what does not fit is ignored.
-      {25, {}, "<paste>Lumber\r\nfor the deck\r</paste>", ">Lumberfor the deck_______<",
+      {25,
+       {},
+       "<paste>Lumber\r\nfor the deck\r</paste>",
+       ">Lumberfor the deck_______<",
        "Lumberfor the deck"},
       {5, {}, "ab<paste>cd\refgh\r</paste>", ">abcde<", "abcde"},
       {5, "xy", "<paste>\r</paste>", ">xy___<", "xy"},
@@ -252,16 +255,21 @@ TEST(TextFieldTest, CursorOnTheEditCellWhileEditing) {
     const char* keys;
     int column;
   } cases[] = {
-      {5, nullptr, "", 2},          {5, "abc", "", 2},        {5, nullptr, "abc", 5},
-      {3, nullptr, "abcd", 5},      {5, nullptr, "<right><right>", 3},
-      {5, nullptr, "abc<left><ins>", 4},                      {5, "abcd", "<del>", 2},
+      {5, nullptr, "", 2},
+      {5, "abc", "", 2},
+      {5, nullptr, "abc", 5},
+      {3, nullptr, "abcd", 5},
+      {5, nullptr, "<right><right>", 3},
+      {5, nullptr, "abc<left><ins>", 4},
+      {5, "abcd", "<del>", 2},
   };
   for (const auto& c : cases) {
     Session s(c.keys);
     s.con.screen.MoveCursor(7, 1);
     std::optional<std::string_view> initial;
     if (c.initial) initial = c.initial;
-    EXPECT_EQ(s.Run([&](Console& con) { return static_cast<int>(TextField(con, c.length, initial).size()); }), -1);
+    EXPECT_EQ(s.Run([&](Console& con) { return static_cast<int>(TextField(con, c.length, initial).size()); }),
+              -1);
     EXPECT_TRUE(s.con.screen.CursorVisible()) << c.keys;
     EXPECT_EQ(s.con.screen.Row(), 7) << c.keys;
     EXPECT_EQ(s.con.screen.Column(), c.column) << c.keys;
@@ -277,11 +285,15 @@ TEST(TextFieldTest, KeysTypedAheadCount) {
 // A stored cursor-left code shows as its glyph; the cursor is not moved by it.
 TEST(TextFieldTest, StoredControlCodeShowsAsAGlyph) {
   Session s("a<29>b<ret>");
-  EXPECT_EQ(TextField(s.con, 4), "a\x1d" "b");
+  EXPECT_EQ(TextField(s.con, 4),
+            "a\x1d"
+            "b");
   EXPECT_EQ(s.con.screen.At(1, 2), 'a');
   EXPECT_EQ(s.con.screen.At(1, 3), 29);
   EXPECT_EQ(s.con.screen.At(1, 4), 'b');
-  EXPECT_EQ(s.Row(1), ">a\x1d" "b_<");
+  EXPECT_EQ(s.Row(1),
+            ">a\x1d"
+            "b_<");
 }
 
 // A rejected value is asked again on a fresh field on the next row.

@@ -52,10 +52,17 @@ TEST(FormatNumberTest, SinglesKeepSevenSignificantDigits) {
     float value;
     const char* text;
   } cases[] = {
-      {123.4f, " 123.4 "},   {0.1f, " .1 "},          {-12.5f, "-12.5 "},
-      {9999999.f, " 9999999 "}, {1e7f, " 1E+07 "},     {12345678.f, " 1.234568E+07 "},
-      {1.0f / 3, " .3333333 "}, {0.001f, " .001 "},    {1.234567e-3f, " 1.234567E-03 "},
-      {0.0f, " 0 "},          {-0.0f, " 0 "},
+      {123.4f, " 123.4 "},
+      {0.1f, " .1 "},
+      {-12.5f, "-12.5 "},
+      {9999999.f, " 9999999 "},
+      {1e7f, " 1E+07 "},
+      {12345678.f, " 1.234568E+07 "},
+      {1.0f / 3, " .3333333 "},
+      {0.001f, " .001 "},
+      {1.234567e-3f, " 1.234567E-03 "},
+      {0.0f, " 0 "},
+      {-0.0f, " 0 "},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
@@ -136,14 +143,14 @@ TEST(FormatPictureTest, EveryPictureOfThePrograms) {
 
 TEST(FormatPictureTest, HalvesRoundAwayFromZeroOnTheDecimalText) {
   const PictureCase cases[] = {
-      {"$$#######.##", 0.125, "       $0.13"},    // exact binary half
-      {"$$#######.##", 0.375, "       $0.38"},    // exact binary half, even neighbour below
-      {"$$#######.##", 2.675, "       $2.68"},    // binary value just below the half
+      {"$$#######.##", 0.125, "       $0.13"},  // exact binary half
+      {"$$#######.##", 0.375, "       $0.38"},  // exact binary half, even neighbour below
+      {"$$#######.##", 2.675, "       $2.68"},  // binary value just below the half
       {"$$#######.##", 1.005, "       $1.01"},
       {"$$#######.##", -2.675, "      -$2.68"},
       {"$$#######.##", 0.005, "       $0.01"},
       {"$$#######.##", 0.0049, "       $0.00"},
-      {"$$#######.##", -0.004, "       $0.00"},   // no sign on a zero result
+      {"$$#######.##", -0.004, "       $0.00"},  // no sign on a zero result
       {"$$#######.##", -0.005, "      -$0.01"},
       {"$$#######.##", 0.1 + 0.2, "       $0.30"},
       {"$$#######.##", 9.995, "      $10.00"},

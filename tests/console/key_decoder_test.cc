@@ -92,11 +92,11 @@ TEST(KeyDecoderTest, BracketedPasteMarksTheKeysBetweenItsBrackets) {
         PastedKey(y)}},
       {"\x1b[200~\xc3\xa9\t\x1b[D\x1b[201~",
        {PastedKey(CharKey(130)), PastedKey(CharKey(9)), PastedKey(ExtendedKey(kScanLeft))}},
-      {"\x1b[200~\x1b[201~x", {x}},                                // an empty paste
-      {"\x1b[201~x", {x}},                                         // an end with no start
+      {"\x1b[200~\x1b[201~x", {x}},                                         // an empty paste
+      {"\x1b[201~x", {x}},                                                  // an end with no start
       {"\x1b[200~a\x1b[200~b\x1b[201~x", {PastedKey(a), PastedKey(b), x}},  // a start within
-      {"\x1b[200~ab", {PastedKey(a), PastedKey(b)}},                // not ended yet
-      {"\x1b[2000~x\x1b[20~y", {x, ExtendedKey(67), y}},          // other numbers are no brackets
+      {"\x1b[200~ab", {PastedKey(a), PastedKey(b)}},                        // not ended yet
+      {"\x1b[2000~x\x1b[20~y", {x, ExtendedKey(67), y}},                    // other numbers are no brackets
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Describe(DecodeKeys(c.bytes)), Describe(c.keys))

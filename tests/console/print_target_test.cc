@@ -23,8 +23,8 @@ TEST(TabToTest, BeforeAtAndPastTheColumn) {
       {28, 30, 2, "xxxxxxxxxxxxxxxxxxxxxxxxxxx  "},  // two blanks written
       {30, 30, 2, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},  // nothing written
       {1, 1, 2, ""},
-      {1, 0, 2, ""},                                 // column 0 counts as 1
-      {9, 5, 3, "xxxxxxxx"},                         // next line, at column 5
+      {1, 0, 2, ""},          // column 0 counts as 1
+      {9, 5, 3, "xxxxxxxx"},  // next line, at column 5
       {2, 1, 3, "x"},
   };
   for (const auto& c : cases) {
@@ -59,8 +59,7 @@ TEST(TabToTest, PrinterLinesAreSpacedTheSameWay) {
   Session s;
   Out(s.con.printer).Text("Date").Tab(10).Text("Amount").Tab(5).Text("next").End();
   Out(s.con.printer).Tab(3).Text("x").Zone().Text("y").End();
-  EXPECT_EQ(Lines(s.Printed()),
-            (std::vector<std::string>{"Date     Amount", "    next", "  x           y"}));
+  EXPECT_EQ(Lines(s.Printed()), (std::vector<std::string>{"Date     Amount", "    next", "  x           y"}));
 }
 
 TEST(PictureItemsTest, TwoAmountsInOnePictureTakeTwiceItsWidth) {
@@ -88,9 +87,8 @@ TEST(NextZoneTest, ZonesStartEveryFourteenColumns) {
     int row_after;
     int column_after;
   } cases[] = {
-      {1, 1, 15},  {2, 1, 15},  {14, 1, 15}, {15, 1, 29}, {16, 1, 29},
-      {31, 1, 43}, {42, 1, 43}, {43, 1, 57}, {56, 1, 57},
-      {57, 2, 1},  {70, 2, 1},  {80, 2, 1},  // past the last zone: a new line
+      {1, 1, 15},  {2, 1, 15},  {14, 1, 15}, {15, 1, 29}, {16, 1, 29}, {31, 1, 43}, {42, 1, 43},
+      {43, 1, 57}, {56, 1, 57}, {57, 2, 1},  {70, 2, 1},  {80, 2, 1},  // past the last zone: a new line
   };
   for (const auto& c : cases) {
     Screen screen;

@@ -14,8 +14,8 @@
 
 #include "console/failure.h"
 #include "console/print_target.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb {
 namespace {
@@ -98,7 +98,9 @@ TEST(PrinterTest, NulBytesPrintAsBlanks) {
   Out(printer).Text(std::string("A\0\0B", 4)).Tab(8).Text(std::string(3, '\0')).End();
   EXPECT_EQ(printer.Column(), 1);
   printer.Close();
-  EXPECT_EQ(dir.Read("printer.txt"), "A  B   " "   \n");
+  EXPECT_EQ(dir.Read("printer.txt"),
+            "A  B   "
+            "   \n");
 }
 
 // A full buffer is written as it stands: whole lines only, none lost.

@@ -17,10 +17,10 @@ struct MenuKeyCase {
 
 TEST(MenuKeyTest, AcceptsZeroEnterAndLettersIgnoresTheRest) {
   const MenuKeyCase cases[] = {
-      {"0", 0, 0},          {"<ret>", 0, 0},     {"c", 3, 0},         {"C", 3, 0},
-      {"a", 1, 0},          {"Z", 26, 0},        {"z", 26, 0},        {"1c", 3, 0},
-      {"[c", 3, 0},         {"`c", 3, 0},        {"<123>c", 3, 0},    {"<left>c", 3, 0},
-      {"<esc><bs>9c", 3, 0}, {"_^\\]b", 2, 0},   {"{x}b", 2, 0},      {"b0", 2, 1},
+      {"0", 0, 0},           {"<ret>", 0, 0},  {"c", 3, 0},      {"C", 3, 0},
+      {"a", 1, 0},           {"Z", 26, 0},     {"z", 26, 0},     {"1c", 3, 0},
+      {"[c", 3, 0},          {"`c", 3, 0},     {"<123>c", 3, 0}, {"<left>c", 3, 0},
+      {"<esc><bs>9c", 3, 0}, {"_^\\]b", 2, 0}, {"{x}b", 2, 0},   {"b0", 2, 1},
   };
   for (const auto& c : cases) {
     Session s(c.keys);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 #include "tests/support/without_permission_override.h"
 
 namespace tb {
@@ -29,9 +29,7 @@ using test::TempDir;
 constexpr Field kText{"text", 0, 80, Encoding::kText};
 
 // A record of one repeated character, easy to recognise in the file.
-std::string Filled(char c, size_t length = 80) {
-  return std::string(length, c);
-}
+std::string Filled(char c, size_t length = 80) { return std::string(length, c); }
 
 struct Files {
   TempDir dir;
@@ -257,7 +255,8 @@ TEST(RecordFileTest, OnlyPlainFilesAreRecordFiles) {
               kPathFileAccessError)
         << name;
   }
-  EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(f.settings, f.dir.File("NONE"), 10); }), kFileNotFound);
+  EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(f.settings, f.dir.File("NONE"), 10); }),
+            kFileNotFound);
   EXPECT_FALSE(f.dir.Exists("NONE"));
 }
 

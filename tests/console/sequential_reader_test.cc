@@ -9,8 +9,8 @@
 #include <string>
 
 #include "console/failure.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb {
 namespace {

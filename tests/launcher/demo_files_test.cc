@@ -15,7 +15,8 @@ namespace {
 
 // The demo as made on 30 June 2024: every transaction is dated before.
 bool WriteDemo(const test::TempDir& dir, CalendarDate today = {30, 6, 2024}) {
-  return demo::MakeLauncherBooks(std::string(TALLYBOOK_SOURCE_DIR) + "/demo", dir.path(), today).transactions > 0;
+  return demo::MakeLauncherBooks(std::string(TALLYBOOK_SOURCE_DIR) + "/demo", dir.path(), today)
+             .transactions > 0;
 }
 
 TEST(DemoFilesTest, DemoBookReadsAsWritten) {
@@ -64,13 +65,17 @@ TEST(DemoFilesTest, DemoBookEndsAtToday) {
     long transactions;
     size_t lines;
     size_t items;
-  } cases[] = {{{3, 1, 2025}, 0, 0, 0},   {{4, 1, 2025}, 1, 2, 2},    {{14, 2, 2025}, 8, 15, 7},
-               {{18, 2, 2025}, 9, 17, 10}, {{31, 12, 2025}, 12, 23, 11}};
+  } cases[] = {{{3, 1, 2025}, 0, 0, 0},
+               {{4, 1, 2025}, 1, 2, 2},
+               {{14, 2, 2025}, 8, 15, 7},
+               {{18, 2, 2025}, 9, 17, 10},
+               {{31, 12, 2025}, 12, 23, 11}};
   for (const auto& c : cases) {
     test::Session s;
     demo::MakeLauncherBooks(std::string(TALLYBOOK_SOURCE_DIR) + "/demo", s.dir.path(), c.today);
     const std::string when = std::to_string(c.today.month) + "/" + std::to_string(c.today.day);
-    EXPECT_EQ(s.dir.ReadBytes("trans").size(), static_cast<size_t>(c.transactions) * trans_layout::kLength) << when;
+    EXPECT_EQ(s.dir.ReadBytes("trans").size(), static_cast<size_t>(c.transactions) * trans_layout::kLength)
+        << when;
     EXPECT_EQ(s.dir.ReadBytes("dbcr").size(), c.lines * dbcr_layout::kLength) << when;
     EXPECT_EQ(s.dir.ReadBytes("INVENT").size(), c.items * invent_layout::kLength) << when;
   }

@@ -13,13 +13,13 @@
 namespace tb {
 namespace {
 
-using test::Padded;
 using test::ItemBytes;
 using test::ItemFields;
 using test::JournalSession;
 using test::LineBytes;
 using test::LineFields;
 using test::Lines;
+using test::Padded;
 using test::Records;
 using test::TransBytes;
 using test::TransFields;
@@ -248,7 +248,10 @@ TEST(JournalTest, PrintsEveryLineLayout) {
       At({{1, " 0 "}, {5, "No Contractor"}, {55, "Date Shipped " + Padded("", 9)}}),
       "",
       At({{1, " 3 "}, {7, " 31 Dec"}, {17, Padded("Wiring", 30)}, {50, Padded("", 25)}}),
-      At({{1, "A/P    2"}, {10, Padded("Bolt Co", 25)}, {40, "       $99.99       $99.99"}, {70, "Paid Full"}}),
+      At({{1, "A/P    2"},
+          {10, Padded("Bolt Co", 25)},
+          {40, "       $99.99       $99.99"},
+          {70, "Paid Full"}}),
       At({{1, " 2 "}, {5, Padded("Bob's Electric", 30)}, {55, "Date Shipped          "}}),
       At({{3, "  3"}, {8, "Cash        "}, {23, "      -$99.99"}}),
   };

@@ -2,7 +2,6 @@
 // programs would write them, and a whole-launcher harness.
 #pragma once
 
-#include "launcher/launcher_forms.h"
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,9 +13,10 @@
 #include "console/scripted_terminal.h"
 #include "console/settings.h"
 #include "launcher/launcher.h"
+#include "launcher/launcher_forms.h"
 #include "launcher/suite_data.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb::test {
 

@@ -10,11 +10,10 @@
 #include "console/record_file.h"
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb::test {
-
 
 inline std::string EncodeBook(const std::vector<TransactionRecord>& records) {
   std::string bytes;

@@ -8,8 +8,8 @@
 
 #include "console/readers.h"
 #include "ledger/car_log_layout.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb {
 namespace {
@@ -27,7 +27,6 @@ struct Entry {
 std::ostream& operator<<(std::ostream& os, const Entry& e) {
   return os << '"' << e.text << "\" " << e.mileage;
 }
-
 
 std::string EncodeLog(const std::vector<Entry>& entries) {
   std::string bytes;
@@ -152,8 +151,8 @@ TEST(CarLogTest, ZeroLastRecordIsOverwrittenByTheNextEntry) {
 
 TEST(CarLogTest, BothWaysOutWriteNothing) {
   const std::string bytes = EncodeLog(Trips(1));
-  for (const char* keys : {"A<ret>0", "A<sp>Blank led<ret>0", "ATrip<ret>0<ret>0", "ATrip<ret><ret>0",
-                           "A<sp><ret>0"}) {
+  for (const char* keys :
+       {"A<ret>0", "A<sp>Blank led<ret>0", "ATrip<ret>0<ret>0", "ATrip<ret><ret>0", "A<sp><ret>0"}) {
     CarLogRun run(keys, bytes);
     EXPECT_EQ(run.result, 0) << keys;
     EXPECT_EQ(run.s.Row(1), " Car Log") << keys;
@@ -173,8 +172,13 @@ TEST(CarLogTest, ScanFromEntryThreeGoesRoundToEntryOneWithTheTotalAfresh) {
   EXPECT_EQ(test::Lines(run.s.Printed()), printed);
   EXPECT_EQ(std::string(kHeading).find("Mileage"), 69u);
 
-  Lines shown{ScanLine("10", "Trip 10", "10"), " END OF LOG", " Total Mileage  52", kPause,
-              ScanLine("1", "Trip 1", "1"), " Total Mileage  1", kPause};
+  Lines shown{ScanLine("10", "Trip 10", "10"),
+              " END OF LOG",
+              " Total Mileage  52",
+              kPause,
+              ScanLine("1", "Trip 1", "1"),
+              " Total Mileage  1",
+              kPause};
   EXPECT_TRUE(run.Shows(shown)) << run.s.Rows(1, 25);
 }
 
@@ -184,9 +188,11 @@ TEST(CarLogTest, ScanStartsAtTheWholePartAndOnlyOnTheScreen) {
     Lines shown;
   };
   for (const Case& c : {
-           Case{"B2.7<ret>n", {kHeading, ScanLine("2", "Trip 2", "2"), ScanLine("3", "Trip 3", "3"),
-                               " END OF LOG", " Total Mileage  5", kPause}},
-           Case{"B3.9<ret>n", {kHeading, ScanLine("3", "Trip 3", "3"), " END OF LOG", " Total Mileage  3", kPause}},
+           Case{"B2.7<ret>n",
+                {kHeading, ScanLine("2", "Trip 2", "2"), ScanLine("3", "Trip 3", "3"), " END OF LOG",
+                 " Total Mileage  5", kPause}},
+           Case{"B3.9<ret>n",
+                {kHeading, ScanLine("3", "Trip 3", "3"), " END OF LOG", " Total Mileage  3", kPause}},
        }) {
     CarLogRun run(c.keys, EncodeLog(Trips(3)));
     EXPECT_EQ(run.result, -1) << c.keys;
@@ -240,8 +246,8 @@ TEST(CarLogTest, ChangedEntryIsRewrittenInPlace) {
   };
   for (const Case& c : {
            Case{"XY<ret>7.5<ret>", {"XYip 2", 7.5f}},  // typing overwrites the offered text
-           Case{"<ret><ret>", {"Trip 2", 2}},           // Enter alone keeps text and mileage
-           Case{"<ret>0<ret>", {"Trip 2", 0}},          // a typed 0 is stored
+           Case{"<ret><ret>", {"Trip 2", 2}},          // Enter alone keeps text and mileage
+           Case{"<ret>0<ret>", {"Trip 2", 0}},         // a typed 0 is stored
            Case{"<ret>-3<ret>", {"Trip 2", -3}},
        }) {
     std::string keys = std::string("B1<ret>nB2<ret>") + c.keys;
@@ -263,7 +269,8 @@ TEST(CarLogTest, ChangeNumberOutsideTheLogAsksAgainAndZeroReturns) {
   const std::string bytes = EncodeLog(Trips(3));
   CarLogRun refused("B1<ret>nB4<ret>", bytes);
   EXPECT_EQ(refused.result, -1);
-  EXPECT_TRUE(refused.Shows({kPause, " Enter the record number you want to change.", ">4_______<", ">________<"}))
+  EXPECT_TRUE(
+      refused.Shows({kPause, " Enter the record number you want to change.", ">4_______<", ">________<"}))
       << refused.s.Rows(1, 25);
 
   CarLogRun run("B1<ret>nB0<ret>0", bytes);

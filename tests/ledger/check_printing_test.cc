@@ -59,8 +59,8 @@ TEST(CheckPrintingTest, AmountInWordsPiecesAndOneLine) {
       {0.1 + 0.2, {"----", "No", " Dollars and", " 30 ", "Cents----"}},
       {19.05, {"----", "Nineteen", " Dollars and", " 5 ", "Cents----"}},
       {999999.99,
-       {"----", " Nine", " Hundred ", "Ninety", " Nine", " Thousand ", " Nine", " Hundred ", "Ninety", " Nine",
-        " Dollars and", " 99 ", "Cents----"}},
+       {"----", " Nine", " Hundred ", "Ninety", " Nine", " Thousand ", " Nine", " Hundred ", "Ninety",
+        " Nine", " Dollars and", " 99 ", "Cents----"}},
       // Words follow the figures rounded to cents: 1.999 shows $2.00.
       {1.999, {"----", " Two", " Dollars and", " 0 ", "Cents----"}},
       {0.999, {"----", " One", " Dollars and", " 0 ", "Cents----"}},
@@ -68,8 +68,8 @@ TEST(CheckPrintingTest, AmountInWordsPiecesAndOneLine) {
       // A million or more: the groups go on with their scale words.
       {1000000.00, {"----", " One", " Million ", " Dollars and", " 0 ", "Cents----"}},
       {12345678.90,
-       {"----", "Twelve", " Million ", " Three", " Hundred ", "Forty", " Five", " Thousand ", " Six", " Hundred ",
-        "Seventy", " Eight", " Dollars and", " 90 ", "Cents----"}},
+       {"----", "Twelve", " Million ", " Three", " Hundred ", "Forty", " Five", " Thousand ", " Six",
+        " Hundred ", "Seventy", " Eight", " Dollars and", " 90 ", "Cents----"}},
       {1000000000000.00, {"----", " One", " Trillion ", " Dollars and", " 0 ", "Cents----"}},
       // Negative amounts: the words of the size, after "Minus ".
       {-12.50, {"----", "Minus ", "Twelve", " Dollars and", " 50 ", "Cents----"}},
@@ -89,9 +89,17 @@ TEST(CheckPrintingTest, WordsBelowHundred) {
     int n;
     PieceList pieces;
   } cases[] = {
-      {0, {}},           {1, {" One"}},       {9, {" Nine"}},           {10, {"Ten"}},
-      {11, {"Eleven"}},  {19, {"Nineteen"}},  {20, {"Twenty"}},         {21, {"Twenty", " One"}},
-      {40, {"Forty"}},   {58, {"Fifty", " Eight"}}, {99, {"Ninety", " Nine"}},
+      {0, {}},
+      {1, {" One"}},
+      {9, {" Nine"}},
+      {10, {"Ten"}},
+      {11, {"Eleven"}},
+      {19, {"Nineteen"}},
+      {20, {"Twenty"}},
+      {21, {"Twenty", " One"}},
+      {40, {"Forty"}},
+      {58, {"Fifty", " Eight"}},
+      {99, {"Ninety", " Nine"}},
   };
   for (const auto& c : cases) {
     Pieces out;
@@ -185,8 +193,8 @@ TEST(CheckPrintingTest, QuestionsAndPromptsOnTheirRows) {
             " Do you want to change the check number  Y/N\n");
   CheckSession street("YN");
   street.Print();
-  EXPECT_EQ(street.Rows(8, 10), " Enter Street Address.  Just press return for none.\n>" +
-                                    std::string(30, '_') + "<\n");
+  EXPECT_EQ(street.Rows(8, 10),
+            " Enter Street Address.  Just press return for none.\n>" + std::string(30, '_') + "<\n");
 }
 
 TEST(CheckPrintingTest, NewCheckNumberIsAskedUntilItIsACheckThatFits) {

@@ -213,7 +213,8 @@ TEST(ContractorsTest, FormsScreenListsTheContractors) {
   ContractorRun run("B", EncodeContracts(kThree));
   EXPECT_EQ(run.s.Rows(1, 6),
             " Print 1099 Forms  Make Sure Your Printer is ready with the forms in place.\n\n" +
-                Padded(" 1 Bob Builder", 39) + " 2 Ann Plumber\n 3 Cy Painter\n"
+                Padded(" 1 Bob Builder", 39) +
+                " 2 Ann Plumber\n 3 Cy Painter\n"
                 " Enter the number of the Contractor do you want to print  0-Exit  -1 All\n>________<");
 }
 
@@ -248,7 +249,9 @@ TEST(ContractorsTest, AllFormsInNumberOrderAndAKeyPausesAfterTheForm) {
   for (const Case& c : {
            Case{"B-1<ret>0<ret>", Join({f1, f2, f3})},
            Case{"B-1<ret>{x}A0<ret>", Join({f1, f2, f3})},
-           Case{"B-1<ret>{x}0-1<ret>{x}{y}A{x}0" "0<ret>", Join({f1, f1, f2})},
+           Case{"B-1<ret>{x}0-1<ret>{x}{y}A{x}0"
+                "0<ret>",
+                Join({f1, f1, f2})},
        }) {
     ContractorRun run(c.keys, EncodeContracts(three));
     EXPECT_EQ(run.result, 0) << c.keys;

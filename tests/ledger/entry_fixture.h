@@ -14,8 +14,8 @@
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
 #include "ledger/transaction_menu.h"
-#include "tests/support/session.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb::entry_test {
 
@@ -46,8 +46,8 @@ inline TransactionRecord RecordAt(const std::vector<uint8_t>& bytes, long n) {
   namespace f = transaction_layout;
   Record r(f::kLength);
   auto start = static_cast<size_t>((n - 1) * f::kLength);
-  std::copy(bytes.begin() + static_cast<long>(start),
-            bytes.begin() + static_cast<long>(start + f::kLength), r.Bytes().begin());
+  std::copy(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + f::kLength),
+            r.Bytes().begin());
   TransactionRecord t;
   t.month = r.GetByte(f::month);
   t.day = r.GetByte(f::day);

@@ -39,21 +39,21 @@ TransactionRecord Tx(int month, int day, std::string description, std::string pa
 // is dated before the statement but lies after the first later record.
 std::vector<TransactionRecord> TwoBanks() {
   return {
-      Tx(1, 5, "Opening deposit", "Bank", 1000, 1, 0, 1000, 0),           // 1
-      Tx(1, 10, "Rent", "Landlord", 200, 1, 101, 800, 0, "Y"),            // 2
-      Tx(1, 12, "Savings deposit", "", 500, 2, 0, 800, 500),              // 3
-      Tx(2, 3, "Paper", "Stationer", 150, 1, 102, 650, 500),              // 4
-      Tx(2, 5, "Insurance", "Insurer", 75, 2, 201, 650, 425),             // 5
-      Tx(2, 10, "Supplies", "Office Mart", 50, 1, 103, 600, 425),         // 6
-      Tx(2, 15, "Refund", "Shop", 30, 1, -7, 600, 425),                   // 7
-      Tx(2, 20, "Depreciation", "", 99, 0, 0, 600, 425),                  // 8
-      Tx(2, 28, "Takings", "", 300, 1, 0, 900, 425),                      // 9
-      Tx(3, 1, "Fees", "Savings bank", 40, 2, 202, 900, 385),             // 10
-      Tx(2, 28, "Stamps", "Post office", 5, 1, 106, 895, 385),            // 11
-      Tx(3, 2, "Phone", "Telco", 100, 1, 104, 795, 385),                  // 12
-      Tx(3, 3, "Takings", "", 250, 1, 0, 1045, 385),                      // 13
-      Tx(2, 25, "Late entry", "Grocer", 20, 1, 105, 1025, 385),           // 14
-      Tx(3, 4, "Interest", "", 60, 2, 0, 1025, 445),                      // 15
+      Tx(1, 5, "Opening deposit", "Bank", 1000, 1, 0, 1000, 0),    // 1
+      Tx(1, 10, "Rent", "Landlord", 200, 1, 101, 800, 0, "Y"),     // 2
+      Tx(1, 12, "Savings deposit", "", 500, 2, 0, 800, 500),       // 3
+      Tx(2, 3, "Paper", "Stationer", 150, 1, 102, 650, 500),       // 4
+      Tx(2, 5, "Insurance", "Insurer", 75, 2, 201, 650, 425),      // 5
+      Tx(2, 10, "Supplies", "Office Mart", 50, 1, 103, 600, 425),  // 6
+      Tx(2, 15, "Refund", "Shop", 30, 1, -7, 600, 425),            // 7
+      Tx(2, 20, "Depreciation", "", 99, 0, 0, 600, 425),           // 8
+      Tx(2, 28, "Takings", "", 300, 1, 0, 900, 425),               // 9
+      Tx(3, 1, "Fees", "Savings bank", 40, 2, 202, 900, 385),      // 10
+      Tx(2, 28, "Stamps", "Post office", 5, 1, 106, 895, 385),     // 11
+      Tx(3, 2, "Phone", "Telco", 100, 1, 104, 795, 385),           // 12
+      Tx(3, 3, "Takings", "", 250, 1, 0, 1045, 385),               // 13
+      Tx(2, 25, "Late entry", "Grocer", 20, 1, 105, 1025, 385),    // 14
+      Tx(3, 4, "Interest", "", 60, 2, 0, 1025, 445),               // 15
   };
 }
 
@@ -181,8 +181,7 @@ TEST(Reconciliation, BalancesBankOne) {
                    " 103  10 Feb" + Padded("Supplies", 25) + Padded("Office Mart", 23) + "      $50.00",
                    "-7  15 Feb" + Padded("Refund", 25) + Padded("Shop", 23) + "      $30.00",
                    " Deposit last day of period. Is it on bank statement?      $300.00",
-                   " 106  28 Feb" + Padded("Stamps", 25) + Padded("Post office", 23) + "       $5.00",
-                   ""},
+                   " 106  28 Feb" + Padded("Stamps", 25) + Padded("Post office", 23) + "       $5.00", ""},
                   summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
   EXPECT_EQ(r.s.Row(test::RowStarting(r.s, " Deposits after statement date ")),
@@ -215,8 +214,8 @@ TEST(Reconciliation, BalancesBankTwo) {
                                  .payroll_after = "       $0.00",
                                  .current = "     $445.00"});
   EXPECT_EQ(r.Printed(),
-            Join({{"Checks Not Cleared:", " 201  5 Feb" + Padded("Insurance", 25) + Padded("Insurer", 23) + "      $75.00",
-                   ""},
+            Join({{"Checks Not Cleared:",
+                   " 201  5 Feb" + Padded("Insurance", 25) + Padded("Insurer", 23) + "      $75.00", ""},
                   summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
   EXPECT_EQ(r.s.dir.Read("TRANSACT"), original);
@@ -242,36 +241,39 @@ TEST(Reconciliation, ShowsEachOpenCheckWithItsQuestion) {
   ASSERT_EQ(r.result, -1);  // stopped at the second question
   const char* question = " Has check cleared  Y/N  Y-Cleared  N-Not Cleared";
   // The walk starts on a clear screen with the first open check.
-  EXPECT_EQ(r.s.Rows(1, 4), " 3 Feb " + Padded("Paper", 25) + Padded("Stationer", 23) + "     $150.00\n" + question +
-                                "\n 10 Feb " + Padded("Supplies", 25) + Padded("Office Mart", 23) + "      $50.00\n" +
-                                question);
+  EXPECT_EQ(r.s.Rows(1, 4), " 3 Feb " + Padded("Paper", 25) + Padded("Stationer", 23) + "     $150.00\n" +
+                                question + "\n 10 Feb " + Padded("Supplies", 25) + Padded("Office Mart", 23) +
+                                "      $50.00\n" + question);
   EXPECT_EQ(r.s.Row(5), "");
 }
 
 TEST(Reconciliation, WholeDialogueOnScreen) {
   Reconciliation r("A2<ret>28<ret>980<ret>1<ret>", TwoBanksBytes());
   ASSERT_EQ(r.result, -1);  // waiting at the printer prompt
-  EXPECT_EQ(r.s.Rows(1, 11), " Do you want to compare your Bank Statement with your Bank Balance?\n"
-                             "\n"
-                             " You need your bank statement.\n"
-                             "\n"
-                             " First you need to enter all the Service Charges, Intrest Earned and\n"
-                             " Bounced checks the bank deducted from your account.\n"
-                             " Enter these as Transactions first.\n"
-                             "\n"
-                             " 1-January   2-February   3-March     4-April      5-May        6-June\n"
-                             " 7-July      8-August     9-September 10-October  11-November  12-December\n"
-                             " Enter the Month of the bank statement. Enter 0 to return.");
+  EXPECT_EQ(r.s.Rows(1, 11),
+            " Do you want to compare your Bank Statement with your Bank Balance?\n"
+            "\n"
+            " You need your bank statement.\n"
+            "\n"
+            " First you need to enter all the Service Charges, Intrest Earned and\n"
+            " Bounced checks the bank deducted from your account.\n"
+            " Enter these as Transactions first.\n"
+            "\n"
+            " 1-January   2-February   3-March     4-April      5-May        6-June\n"
+            " 7-July      8-August     9-September 10-October  11-November  12-December\n"
+            " Enter the Month of the bank statement. Enter 0 to return.");
   EXPECT_NE(r.s.Row(12).find('2'), std::string::npos);
   EXPECT_EQ(r.s.Row(13), " Enter the number of the last day of the bank statement.");
   EXPECT_NE(r.s.Row(14).find("28"), std::string::npos);
   EXPECT_EQ(r.s.Row(15), " Enter the end of statement balance on your bank statement.");
   EXPECT_NE(r.s.Row(16).find("980"), std::string::npos);
-  EXPECT_EQ(r.s.Rows(17, 18), "1-First National  2-Savings\n"
-                              "Enter the number of the bank account you are balancing.");
+  EXPECT_EQ(r.s.Rows(17, 18),
+            "1-First National  2-Savings\n"
+            "Enter the number of the bank account you are balancing.");
   EXPECT_NE(r.s.Row(19).find('1'), std::string::npos);
-  EXPECT_EQ(r.s.Rows(20, 22), " Make sure your printer is on with paper ready\n"
-                              "         Press any key to start printing\n");
+  EXPECT_EQ(r.s.Rows(20, 22),
+            " Make sure your printer is on with paper ready\n"
+            "         Press any key to start printing\n");
   EXPECT_EQ(r.s.Printed(), "");
 }
 
@@ -313,11 +315,11 @@ TEST(Reconciliation, ZeroMonthOrDayLeavesWithoutOutput) {
 TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
   // The bank 2 record before the date ends nothing; record 4 is dated
   // earlier but lies after the first later record.
-  Reconciliation r(Dialogue("0", 1) + "N" + kLeaveSummary,
-                   test::EncodeBook({Tx(1, 5, "Savings", "", 80, 2, 0, 0, 80),
-                                     Tx(3, 1, "Takings", "", 100, 1, 0, 100, 80),
-                                     Tx(3, 2, "Rent", "Landlord", 50, 1, 110, 50, 80),
-                                     Tx(1, 15, "Paper", "Stationer", 20, 1, 111, 30, 80)}));
+  Reconciliation r(
+      Dialogue("0", 1) + "N" + kLeaveSummary,
+      test::EncodeBook({Tx(1, 5, "Savings", "", 80, 2, 0, 0, 80), Tx(3, 1, "Takings", "", 100, 1, 0, 100, 80),
+                        Tx(3, 2, "Rent", "Landlord", 50, 1, 110, 50, 80),
+                        Tx(1, 15, "Paper", "Stationer", 20, 1, 111, 30, 80)}));
   ASSERT_EQ(r.result, 0);
   EXPECT_EQ(test::RowStarting(r.s, " Has check cleared"), 0);
   EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
@@ -367,15 +369,15 @@ TEST(Reconciliation, SumsKeepTheirOrder) {
 
 // Payroll records dated against the 28 February statement.
 const std::vector<PayrollCheck> kPayroll{
-    {2, 5, 400, 501},     // 1 cleared now
-    {2, 10, 300, 502},    // 2 not cleared
-    {2, 12, 111, 0},      // 3 never shown
-    {2, 14, 222, -503},   // 4 cleared before, never shown
-    {2, 20, 250, 504},    // 5 cleared now
-    {3, 2, 100, 505},     // 6 ends the walk
-    {3, 5, 80, -506},     // 7 after, though cleared
-    {3, 6, 20, 0},        // 8 after, check number 0
-    {2, 1, 10, 507},      // 9 after, being beyond record 6
+    {2, 5, 400, 501},    // 1 cleared now
+    {2, 10, 300, 502},   // 2 not cleared
+    {2, 12, 111, 0},     // 3 never shown
+    {2, 14, 222, -503},  // 4 cleared before, never shown
+    {2, 20, 250, 504},   // 5 cleared now
+    {3, 2, 100, 505},    // 6 ends the walk
+    {3, 5, 80, -506},    // 7 after, though cleared
+    {3, 6, 20, 0},       // 8 after, check number 0
+    {2, 1, 10, 507},     // 9 after, being beyond record 6
 };
 
 TEST(Reconciliation, PayrollChecksOnTheBalancedBank) {
@@ -394,8 +396,8 @@ TEST(Reconciliation, PayrollChecksOnTheBalancedBank) {
                                  .checks_after = "       $0.00",
                                  .payroll_after = "     $210.00",
                                  .current = "     $190.00"});
-  EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", "Payroll Check Number  502  10 Feb    $300.00", ""},
-                               summary}));
+  EXPECT_EQ(r.Printed(),
+            Join({{"Checks Not Cleared:", "Payroll Check Number  502  10 Feb    $300.00", ""}, summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
   EXPECT_EQ(r.s.Row(test::RowStarting(r.s, "Payroll Checks Not Cashed")),
             "Payroll Checks Not Cashed      $300.00");
@@ -413,12 +415,13 @@ TEST(Reconciliation, PayrollQuestionsOnScreen) {
   Reconciliation r(Dialogue("700", 1) + "YY", test::EncodeBook({}), &payck);
   ASSERT_EQ(r.result, -1);  // at the second payroll question
   const char* question = " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared";
-  EXPECT_EQ(r.s.Rows(1, 8), std::string(" Deposits after statement date        $0.00\n"
-                                        " Checks after statement date          $0.00\n"
-                                        "  Are payroll checks written on this bank account Y/N\n"
-                                        "  Put the payroll disk in the default disk drive then press Y else press N\n"
-                                        "Check Number  501  5 Feb     $400.00\n") +
-                                question + "\nCheck Number  502  10 Feb     $300.00\n" + question);
+  EXPECT_EQ(r.s.Rows(1, 8),
+            std::string(" Deposits after statement date        $0.00\n"
+                        " Checks after statement date          $0.00\n"
+                        "  Are payroll checks written on this bank account Y/N\n"
+                        "  Put the payroll disk in the default disk drive then press Y else press N\n"
+                        "Check Number  501  5 Feb     $400.00\n") +
+                question + "\nCheck Number  502  10 Feb     $300.00\n" + question);
   EXPECT_EQ(LastRowOf(r.s, question), 8);
 }
 

@@ -1,8 +1,6 @@
-#include "ledger/source_files.h"
 #include "ledger/reference_tables.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <climits>
@@ -15,15 +13,15 @@
 
 #include "console/failure.h"
 #include "demo/tool/company.h"
-#include "tests/support/session.h"
+#include "ledger/source_files.h"
 #include "tests/support/kit.h"
+#include "tests/support/session.h"
 
 namespace tb {
 namespace {
 
 using test::Padded;
 using test::Session;
-
 
 // One CONTRACT record: name, street, city, id as text, total_paid MBF zero.
 std::string ContractRecord(const std::string& name, const std::string& street = "",
@@ -87,8 +85,8 @@ TEST(ReferenceTablesTest, ClassNamesAndTypeWords) {
     const char* line;
   };
   for (const Case& c : {Case{1, "Supplies|Expense |"}, Case{2, "Sales|Revenue |"},
-                        Case{3, "Transfer|Neither Expense or Revenue |"}, Case{4, "||"},
-                        Case{0, "||"}, Case{-1, "||"}, Case{101, "||"}, Case{1000000, "||"}}) {
+                        Case{3, "Transfer|Neither Expense or Revenue |"}, Case{4, "||"}, Case{0, "||"},
+                        Case{-1, "||"}, Case{101, "||"}, Case{1000000, "||"}}) {
     Session out;
     std::string printed = Printed(out, [&](PrintTarget& target) {
       target.Write(tables.ClassName(c.number));
@@ -172,10 +170,9 @@ TEST(ReferenceTablesTest, ListContractorsInTwoColumns) {
   const Case cases[] = {
       {0, " \n"},
       {1, " 1 " + name(1) + gap + " \n"},
-      {4, " 1 " + name(1) + gap + " 2 " + name(2) + "\n" + " 3 " + name(3) + gap + " 4 " + name(4) +
-              "\n \n"},
-      {5, " 1 " + name(1) + gap + " 2 " + name(2) + "\n" + " 3 " + name(3) + gap + " 4 " + name(4) +
-              "\n" + " 5 " + name(5) + gap + " \n"},
+      {4, " 1 " + name(1) + gap + " 2 " + name(2) + "\n" + " 3 " + name(3) + gap + " 4 " + name(4) + "\n \n"},
+      {5, " 1 " + name(1) + gap + " 2 " + name(2) + "\n" + " 3 " + name(3) + gap + " 4 " + name(4) + "\n" +
+              " 5 " + name(5) + gap + " \n"},
   };
   for (const Case& c : cases) {
     Session s;
@@ -268,7 +265,8 @@ TEST(ReferenceTablesTest, SurplusBanksAndClassesAreReadPastButNotKept) {
   for (int i = 1; i <= 7; ++i) bank += "Bank " + std::to_string(i) + ",0,0\r\n";
   s.dir.Write("BANK", bank);
   std::string classes = "150\r\n";
-  for (int i = 1; i <= 150; ++i) classes += "Class " + std::to_string(i) + "," + std::to_string(i % 3 + 1) + ",0\r\n";
+  for (int i = 1; i <= 150; ++i)
+    classes += "Class " + std::to_string(i) + "," + std::to_string(i % 3 + 1) + ",0\r\n";
   s.dir.Write("CLASS", classes);
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
@@ -421,8 +419,9 @@ TEST(ReferenceTablesTest, DamagedFilesLoadOrAreReported) {
 
 TEST(ReferenceTablesTest, CompanyInfoFiveLines) {
   Session s;
-  s.dir.Write("company",
-              "Maple Street Carpentry\r\n412 Maple Street\r\n\"Springfield, IL 62704\"\r\n37-1234567\r\nextra\r\n");
+  s.dir.Write(
+      "company",
+      "Maple Street Carpentry\r\n412 Maple Street\r\n\"Springfield, IL 62704\"\r\n37-1234567\r\nextra\r\n");
   CompanyInfo info;
   ASSERT_EQ(FailureCode([&] { info = load_company_info(s.con); }), 0);
   EXPECT_EQ(info.company_name, "Maple Street Carpentry");

@@ -1,10 +1,9 @@
-#include "ledger/transaction_view.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_view.h"
 #include "tests/ledger/view_fixture.h"
 
 namespace tb {

@@ -201,11 +201,14 @@ struct KindCase {
 TEST(TransactionEntryTest, BalancesMoveByKind) {
   const char* const kUnmoved = "     $500.00      $20.00";
   const KindCase cases[] = {
-      {"1<ret>0<ret>", "6 Deposit Old balance      $500.00 New Balance      $600.00", 0, 600, 20, "     $600.00      $20.00"},
-      {"2<ret>0<ret>", "6 Deposit Old Balance       $20.00 New Balance      $120.00", 0, 500, 120, "     $500.00     $120.00"},
-      {"1<ret>77<ret>", "6 Check Number  77 Old balance      $500.00 New Balance      $400.00", 77, 400, 20, "     $400.00      $20.00"},
-      {"2<ret>10000<ret>", "6 Check Number  10000 Old Balance       $20.00 New Balance      -$80.00",
-       10000, 500, -80, "     $500.00     -$80.00"},
+      {"1<ret>0<ret>", "6 Deposit Old balance      $500.00 New Balance      $600.00", 0, 600, 20,
+       "     $600.00      $20.00"},
+      {"2<ret>0<ret>", "6 Deposit Old Balance       $20.00 New Balance      $120.00", 0, 500, 120,
+       "     $500.00     $120.00"},
+      {"1<ret>77<ret>", "6 Check Number  77 Old balance      $500.00 New Balance      $400.00", 77, 400, 20,
+       "     $400.00      $20.00"},
+      {"2<ret>10000<ret>", "6 Check Number  10000 Old Balance       $20.00 New Balance      -$80.00", 10000,
+       500, -80, "     $500.00     -$80.00"},
       {"3<ret>0<ret>", "6 Deposit", 0, 500, 20, kUnmoved},
       {"3<ret>12<ret>", "6 Check Number  12", 12, 500, 20, kUnmoved},
       {"1<ret>-5<ret>", "Old balance      $500.00 New Balance      $500.00", -5, 500, 20, kUnmoved},
@@ -418,8 +421,7 @@ TEST(TransactionEntryTest, EmptyBookStartsAtRecordOneAndCarriesBalances) {
 }
 
 TEST(TransactionEntryTest, PrintingACheckReturnsToTheChangesPrompt) {
-  const std::string start =
-      std::string(kOpen) + "Rent<ret>Landlord<ret>250<ret>1<ret>1<ret>1234<ret>0<ret>";
+  const std::string start = std::string(kOpen) + "Rent<ret>Landlord<ret>250<ret>1<ret>1<ret>1234<ret>0<ret>";
   BookSession declined(start + "-2<ret>N");
   RunTransactions(declined);
   EXPECT_EQ(declined.Row(8), kChangesPrompt);

@@ -109,9 +109,9 @@ TEST(TransactionFileTest, DriveScreenTakesOnlyABOrC) {
   Session s("0<ret>dz1");
   Book book;
   EXPECT_EQ(s.Run([&](Console& con) {
-              open_transaction_file(con, book);
-              return 0;
-            }),
+    open_transaction_file(con, book);
+    return 0;
+  }),
             -1);
   EXPECT_EQ(s.Rows(1, 6),
             " Which Disk Drive is the TRANSACT file on\n"
@@ -134,9 +134,9 @@ TEST(TransactionFileTest, EachDriveOpensItsOwnFileCreatedWhenMissing) {
     std::filesystem::create_directory(s.dir.File("C"));
     Book book;
     EXPECT_EQ(s.Run([&](Console& con) {
-                open_transaction_file(con, book);
-                return 0;
-              }),
+      open_transaction_file(con, book);
+      return 0;
+    }),
               0);
     EXPECT_TRUE(s.dir.Exists(c.path)) << c.key;
     EXPECT_EQ(book.max_record, 0);
@@ -209,11 +209,13 @@ TEST(TransactionFileTest, MaxRecordAndWhereTheNextRecordGoes) {
     // the record before it (an empty book: the balances worked out stay).
     // It is written whole, so nothing of an unused record it replaces stays.
     if (c.max_record > 0) {
-      const TransactionRecord before = RecordAt(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), c.max_record);
+      const TransactionRecord before =
+          RecordAt(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), c.max_record);
       next.bank1_balance = before.bank1_balance;
       next.bank2_balance = before.bank2_balance;
     }
-    EXPECT_EQ(std::string(after.begin() + static_cast<long>(written_end - 80), after.begin() + static_cast<long>(written_end)),
+    EXPECT_EQ(std::string(after.begin() + static_cast<long>(written_end - 80),
+                          after.begin() + static_cast<long>(written_end)),
               RecordBytes(next));
     // Everything before the new record is as it was.
     EXPECT_EQ(std::string(after.begin(), after.begin() + static_cast<long>(written_end - 80)),

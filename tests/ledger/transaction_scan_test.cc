@@ -116,9 +116,7 @@ struct ScanRun {
   int result = 0;
 };
 
-std::string TotalLine(const char* amount) {
-  return std::string("total ") + amount;
-}
+std::string TotalLine(const char* amount) { return std::string("total ") + amount; }
 
 TEST(TransactionScanTest, EmptyBookAcceptsOnlyZero) {
   ScanRun run("1<ret>0<ret>", {});

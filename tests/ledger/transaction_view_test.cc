@@ -21,7 +21,6 @@ using view_test::Row1;
 using view_test::TwelveRecords;
 using view_test::ViewRun;
 
-
 TEST(TransactionViewTest, RecordNumberOutsideTheBookIsAskedAgain) {
   ViewRun refused("13<ret>-1<ret>", TwelveRecords());
   EXPECT_EQ(refused.result, -1);

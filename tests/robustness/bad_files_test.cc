@@ -71,7 +71,8 @@ TEST(BadTextFilesTest, EveryVariantLoadsOrReportsInputPastEnd) {
   for (const auto& [name, good] : files) {
     std::vector<Fixture> variants = test::TextVariants(good);
     if (std::string_view(name) != "SCREEN") {
-      for (Fixture& f : test::CountVariants(good.substr(good.find('\n') + 1))) variants.push_back(std::move(f));
+      for (Fixture& f : test::CountVariants(good.substr(good.find('\n') + 1)))
+        variants.push_back(std::move(f));
     }
     for (const Fixture& variant : variants) {
       const std::string label = std::string(name) + ": " + variant.name;
@@ -117,10 +118,17 @@ TEST(BadTextFilesTest, CountsReadAsTheirWholePart) {
     std::optional<int> failure;
     int entries;
   } cases[] = {
-      {"0", std::nullopt, 0},     {"-1", std::nullopt, 0},      {"abc", std::nullopt, 0},
-      {"", std::nullopt, 0},      {"-0", std::nullopt, 0},      {"1", std::nullopt, 1},
-      {"2.7", std::nullopt, 2},   {"1e9", std::nullopt, 1},     {"1000000000", kInputPastEnd, 0},
-      {"5", kInputPastEnd, 0},    {"99999999999999999999999", kInputPastEnd, 0},
+      {"0", std::nullopt, 0},
+      {"-1", std::nullopt, 0},
+      {"abc", std::nullopt, 0},
+      {"", std::nullopt, 0},
+      {"-0", std::nullopt, 0},
+      {"1", std::nullopt, 1},
+      {"2.7", std::nullopt, 2},
+      {"1e9", std::nullopt, 1},
+      {"1000000000", kInputPastEnd, 0},
+      {"5", kInputPastEnd, 0},
+      {"99999999999999999999999", kInputPastEnd, 0},
   };
   for (const auto& c : cases) {
     for (const char* file : {"CLASS", "BANK"}) {
@@ -134,7 +142,8 @@ TEST(BadTextFilesTest, CountsReadAsTheirWholePart) {
       Loaded loaded = LoadTables(s);
       EXPECT_EQ(loaded.failure, c.failure) << file << " count " << c.count;
       if (c.failure) continue;
-      const int count = std::string_view(file) == "CLASS" ? loaded.tables.class_count : loaded.tables.bank_count;
+      const int count =
+          std::string_view(file) == "CLASS" ? loaded.tables.class_count : loaded.tables.bank_count;
       EXPECT_EQ(count, c.entries) << file << " count " << c.count;
     }
   }
@@ -202,7 +211,8 @@ void ExpectTransactionSound(const TransactionRecord& t, const std::string& label
   EXPECT_TRUE(t.contractor_number >= 0 && t.contractor_number <= 100) << label;
   EXPECT_EQ(t.description.size(), 25u) << label;
   EXPECT_EQ(t.payee.size(), 23u) << label;
-  EXPECT_TRUE(std::isfinite(t.amount) && std::isfinite(t.bank1_balance) && std::isfinite(t.bank2_balance)) << label;
+  EXPECT_TRUE(std::isfinite(t.amount) && std::isfinite(t.bank1_balance) && std::isfinite(t.bank2_balance))
+      << label;
 }
 
 // TRANSACT variants: the count is the whole records less a last one of
@@ -219,7 +229,9 @@ TEST(BadRecordFilesTest, TransactCountsReadsAndRewritesInPlace) {
     ASSERT_EQ(s.Run([&](Console& con) {
       open_transaction_file(con, book);
       return 0;
-    }), 0) << variant.name;
+    }),
+              0)
+        << variant.name;
     long expected = static_cast<long>(variant.bytes.size() / 80);
     if (expected > 0 && variant.bytes[static_cast<size_t>(expected - 1) * 80] == '\0') --expected;
     EXPECT_EQ(book.max_record, expected) << variant.name;
@@ -319,7 +331,8 @@ TEST(BadRecordFilesTest, SuiteFilesLoadAndEveryTransactionReads) {
   };
   int tried = 0;
   for (const auto& file : files) {
-    for (const Fixture& variant : test::RecordVariants(file.good, file.length, file.fields, /*every_cut=*/false)) {
+    for (const Fixture& variant :
+         test::RecordVariants(file.good, file.length, file.fields, /*every_cut=*/false)) {
       const std::string label = std::string(file.name) + ": " + variant.name;
       Session s;
       test::WriteGoodFiles(s.dir);
@@ -366,7 +379,8 @@ TEST(BadRecordFilesTest, EveryLengthCountsWholeRecords) {
       ASSERT_EQ(count, size / length) << length << " " << size;
       const Record& past = file.Read(count + 1);
       const int partial = size - static_cast<int>(count) * length;
-      for (int i = 0; i < length; ++i) ASSERT_EQ(past.Bytes()[static_cast<size_t>(i)], i < partial ? 0x5a : 0);
+      for (int i = 0; i < length; ++i)
+        ASSERT_EQ(past.Bytes()[static_cast<size_t>(i)], i < partial ? 0x5a : 0);
     }
   }
 }
@@ -385,7 +399,10 @@ TEST(HugeFilesTest, MillionRecordBooksOpenAndTakeANewRecord) {
   test::ProgramRun run(test::Program::kLedger);
   test::WriteGoodFiles(run.dir);
   std::filesystem::resize_file(run.dir.File("TRANSACT"), 80ull * 1000000);
-  run.terminal.Type("xYAAA" "Rent<ret>Landlord<ret>100<ret>1<ret>1<ret>105<ret>0<ret>0<ret>" "<ret>");
+  run.terminal.Type(
+      "xYAAA"
+      "Rent<ret>Landlord<ret>100<ret>1<ret>1<ret>105<ret>0<ret>0<ret>"
+      "<ret>");
   run.Run();
   EXPECT_TRUE(run.terminal.reports.empty());
   // The last record was unused (month 0): the new one took its place.
@@ -400,7 +417,8 @@ TEST(HugeFilesTest, LauncherLoadsAMillionUnusedRecords) {
   test::ProgramRun run(test::Program::kLauncher);
   test::WriteGoodFiles(run.dir);
   for (const char* name : {"trans", "arap"}) {
-    std::filesystem::resize_file(run.dir.File(name), std::filesystem::file_size(run.dir.File(name)) + 100ull * 1000000);
+    std::filesystem::resize_file(run.dir.File(name),
+                                 std::filesystem::file_size(run.dir.File(name)) + 100ull * 1000000);
   }
   run.terminal.Type("YF");
   run.Run();

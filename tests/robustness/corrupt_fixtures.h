@@ -100,8 +100,8 @@ inline std::vector<Fixture> TextVariants(std::string_view good, bool every_cut =
 // A count line in front of the rest of a CLASS or BANK file.
 inline std::vector<Fixture> CountVariants(std::string_view entries) {
   std::vector<Fixture> out;
-  for (const char* count : {"0", "-1", "1000000000", "abc", "", "2.7", "-0", "1e9", "99999999999999999999999",
-                            "\"3\"", " 3 "}) {
+  for (const char* count :
+       {"0", "-1", "1000000000", "abc", "", "2.7", "-0", "1e9", "99999999999999999999999", "\"3\"", " 3 "}) {
     out.push_back({std::string("count ") + count, std::string(count) + "\r\n" + std::string(entries)});
   }
   return out;
@@ -128,7 +128,8 @@ inline std::vector<Fixture> RecordVariants(std::string_view good, int length, st
     Random random(seed * 7919);
     out.push_back({"random records " + std::to_string(seed),
                    random.Bytes(static_cast<size_t>(length) * (1 + random.Below(6)))});
-    out.push_back({"random tail " + std::to_string(seed), file + random.Bytes(random.Below(2 * static_cast<size_t>(length)))});
+    out.push_back({"random tail " + std::to_string(seed),
+                   file + random.Bytes(random.Below(2 * static_cast<size_t>(length)))});
     std::string mutated = file;
     for (char& c : mutated) {
       if (random.Chance(8)) c = static_cast<char>(random.Byte());
@@ -169,7 +170,8 @@ inline std::vector<Fixture> RecordVariants(std::string_view good, int length, st
     }
     for (const auto& [label, bytes] : values) {
       std::string variant = file;
-      for (size_t r = 0; r < records; ++r) SetBytes(variant, r * static_cast<size_t>(length) + static_cast<size_t>(field.offset), bytes);
+      for (size_t r = 0; r < records; ++r)
+        SetBytes(variant, r * static_cast<size_t>(length) + static_cast<size_t>(field.offset), bytes);
       out.push_back({std::string(field.name) + " " + label, variant});
     }
   }

@@ -13,9 +13,7 @@
 namespace tb::test {
 namespace {
 
-std::vector<uint8_t> Filled(size_t size, uint8_t byte) {
-  return std::vector<uint8_t>(size, byte);
-}
+std::vector<uint8_t> Filled(size_t size, uint8_t byte) { return std::vector<uint8_t>(size, byte); }
 
 int OpenFile(FaultFileSystem& files, const std::string& path) {
   int file = -1;

@@ -5,12 +5,11 @@
 // Each ends in the documented report and the restart, with every record
 // written before the fault intact and no partial record left.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -181,7 +180,8 @@ TEST_F(FaultTest, DiskFullOnANewCarLogEntryKeepsEveryEarlierEntry) {
   test::WriteGoodFiles(run.dir);
   const std::string log = run.dir.Read("CARLOG");
   FileSizeLimit limit(static_cast<off_t>(log.size() + 64 + 10));
-  run.terminal.Type(std::string(kStart) + "CA" + "Lumber yard, Bob<ret>12<ret>" + "Bank, deposit<ret>7<ret>" + "x");
+  run.terminal.Type(std::string(kStart) + "CA" + "Lumber yard, Bob<ret>12<ret>" + "Bank, deposit<ret>7<ret>" +
+                    "x");
   run.Run();
   limit.Lift();
   ExpectReportedAndRestarted(run, kDiskFull);
@@ -284,7 +284,8 @@ TEST_F(FaultTest, PrinterThatFailsMidPrintoutIsDeviceFault) {
   // The paper holds the heading and the part of the line the printer took.
   const std::string printed = run.Printed();
   EXPECT_EQ(printed.size(), 100u);
-  EXPECT_EQ(test::Lines(printed)[0], "Record                Description                                    Mileage");
+  EXPECT_EQ(test::Lines(printed)[0],
+            "Record                Description                                    Mileage");
 }
 
 TEST_F(FaultTest, PrinterOnDevFullIsDeviceFault) {
@@ -311,7 +312,8 @@ TEST_F(FaultTest, PrinterPipeClosedMidPrintoutIsDeviceFault) {
   // The first scan prints; at its menu the printer goes away; "A" goes on
   // printing from entry 1.
   run.terminal.on_wait = [&](long, const Screen& screen) {
-    if (reader >= 0 && screen.RowTrimmed(screen.Row() - 1) == " A - continue scanning  B - single record  0 - return") {
+    if (reader >= 0 &&
+        screen.RowTrimmed(screen.Row() - 1) == " A - continue scanning  B - single record  0 - return") {
       ::close(reader);
       reader = -1;
     }
@@ -399,7 +401,10 @@ TEST_F(FaultTest, SuiteProgramGoneAfterTheMenuIsFileNotFound) {
       std::filesystem::remove(run.dir.File("PAY"));
     }
   };
-  run.terminal.Type("Y" "D" "x");
+  run.terminal.Type(
+      "Y"
+      "D"
+      "x");
   run.Run();
   ExpectReportedAndRestarted(run, kFileNotFound);
   EXPECT_TRUE(run.started.empty());

@@ -7,11 +7,10 @@
 // fiu-run is not installed (scripts/setup installs it).
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -45,7 +44,8 @@ struct Fiu {
 
   Fiu() {
     enable = reinterpret_cast<decltype(enable)>(::dlsym(RTLD_DEFAULT, "fiu_enable"));
-    enable_external = reinterpret_cast<decltype(enable_external)>(::dlsym(RTLD_DEFAULT, "fiu_enable_external"));
+    enable_external =
+        reinterpret_cast<decltype(enable_external)>(::dlsym(RTLD_DEFAULT, "fiu_enable_external"));
     disable = reinterpret_cast<decltype(disable)>(::dlsym(RTLD_DEFAULT, "fiu_disable"));
   }
   bool Present() const { return enable != nullptr && enable_external != nullptr && disable != nullptr; }
@@ -85,7 +85,8 @@ struct Outcome {
 // A ledger run with the fault switched on when `arm` first says so and off
 // once a report is shown; then the user carries on as after any report.
 Outcome LedgerRun(Fiu& fiu, const std::function<bool(const Screen&)>& arm, const std::function<void()>& on,
-                  const std::function<void()>& off, const std::string& keys, const char* watched = "TRANSACT") {
+                  const std::function<void()>& off, const std::string& keys,
+                  const char* watched = "TRANSACT") {
   ProgramRun run(Program::kLedger);
   test::WriteGoodFiles(run.dir);
   Outcome outcome;
@@ -120,7 +121,8 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
       Outcome o = LedgerRun(
           fiu, AtMainMenu, [&] { fiu.Fail("posix/io/oc/open", error, /*once=*/true); },
           [&] { fiu.disable("posix/io/oc/open"); },
-          std::string(kStart) + "AAA" + kEntry + "0<ret>" + "x" + kStart + "AAA" + kEntry + "0<ret>" + "<ret>00Y");
+          std::string(kStart) + "AAA" + kEntry + "0<ret>" + "x" + kStart + "AAA" + kEntry + "0<ret>" +
+              "<ret>00Y");
       EXPECT_EQ(o.reports, std::vector<int>{kDiskWriteProtected});
       ASSERT_EQ(o.book_after.size(), o.book_before.size() + 80);
       EXPECT_EQ(o.book_after.substr(0, o.book_before.size()), o.book_before);
@@ -134,9 +136,9 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
     EXPECT_EQ(o.book_after, o.book_before);
   };
   // Saving a transaction: the append fails outright, or is cut short first.
-  for (auto [name, error, code] : {std::tuple{"save_no_space", ENOSPC, kDiskFull},
-                                   std::tuple{"save_io_error", EIO, kDeviceIoError},
-                                   std::tuple{"save_quota", EDQUOT, kDiskFull}}) {
+  for (auto [name, error, code] :
+       {std::tuple{"save_no_space", ENOSPC, kDiskFull}, std::tuple{"save_io_error", EIO, kDeviceIoError},
+        std::tuple{"save_quota", EDQUOT, kDiskFull}}) {
     scenarios[name] = [error = error, code = code](Fiu& fiu) {
       Outcome o = LedgerRun(
           fiu, AtChangesPrompt, [&] { fiu.Fail("posix/io/rw/pwrite", error, /*once=*/true); },
@@ -166,8 +168,8 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
   scenarios["read_io_error"] = [](Fiu& fiu) {
     Outcome o = LedgerRun(
         fiu, [](const Screen& screen) { return screen.RowTrimmed(1) == " Contractor Sub Menu"; },
-        [&] { fiu.Fail("posix/io/rw/pread", EIO, /*once=*/false); }, [&] { fiu.disable("posix/io/rw/pread"); },
-        std::string(kStart) + "DAA" + "x", "CONTRACT");
+        [&] { fiu.Fail("posix/io/rw/pread", EIO, /*once=*/false); },
+        [&] { fiu.disable("posix/io/rw/pread"); }, std::string(kStart) + "DAA" + "x", "CONTRACT");
     EXPECT_EQ(o.reports, std::vector<int>{kDeviceIoError});
     EXPECT_EQ(o.book_after, o.book_before);
   };
@@ -175,9 +177,12 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
   // start-up until the fault is gone.
   scenarios["text_file_io_error"] = [](Fiu& fiu) {
     Outcome o = LedgerRun(
-        fiu, [](const Screen& screen) { return screen.RowText(6).starts_with("                 Then press any key"); },
-        [&] { fiu.Fail("posix/io/rw/pread", EIO, /*once=*/false); }, [&] { fiu.disable("posix/io/rw/pread"); },
-        std::string(kStart) + "x" + kStart + "0Y");
+        fiu,
+        [](const Screen& screen) {
+          return screen.RowText(6).starts_with("                 Then press any key");
+        },
+        [&] { fiu.Fail("posix/io/rw/pread", EIO, /*once=*/false); },
+        [&] { fiu.disable("posix/io/rw/pread"); }, std::string(kStart) + "x" + kStart + "0Y");
     EXPECT_EQ(o.reports, std::vector<int>{kDeviceIoError});
   };
   // The printer takes the first pass of the car log scan (written whole at
@@ -218,7 +223,10 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
       }
       if (!run.terminal.reports.empty()) fiu.disable("posix/io/rw/pread");
     };
-    run.terminal.Type("YF" "x" "YF");
+    run.terminal.Type(
+        "YF"
+        "x"
+        "YF");
     run.Run();
     fiu.disable("posix/io/rw/pread");
     // One report: the second loading, with the fault gone, got through.
@@ -282,7 +290,12 @@ TEST_P(FiuFaultTest, EndsInItsReportWithTheFilesWhole) {
     env.emplace_back(entry);
   }
   env.push_back(std::string(kScenarioVariable) + "=" + GetParam());
-  std::vector<std::string> args = {fiu_run, "-x", "-f", "", self, "--gtest_filter=FiuChild.DISABLED_Scenario",
+  std::vector<std::string> args = {fiu_run,
+                                   "-x",
+                                   "-f",
+                                   "",
+                                   self,
+                                   "--gtest_filter=FiuChild.DISABLED_Scenario",
                                    "--gtest_also_run_disabled_tests"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -311,8 +324,8 @@ TEST_P(FiuFaultTest, EndsInItsReportWithTheFilesWhole) {
 INSTANTIATE_TEST_SUITE_P(Faults, FiuFaultTest,
                          ::testing::Values("open_read_only_fs", "open_permission", "open_too_many_files",
                                            "save_no_space", "save_io_error", "save_quota", "save_cut_short",
-                                           "read_io_error", "text_file_io_error", "printer_fails_mid_printout",
-                                           "launcher_load_io_error"),
+                                           "read_io_error", "text_file_io_error",
+                                           "printer_fails_mid_printout", "launcher_load_io_error"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

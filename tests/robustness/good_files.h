@@ -25,11 +25,13 @@ inline const std::string kGoodClass =
     "4\r\nRent,1,0\r\nSales,2,0\r\n\"Transfer, between banks\",3,0\r\nContract Labor,1,0\r\n";
 inline const std::string kGoodBank = "2\r\nFirst National,0,0\r\n\"Savings, Loan\",0,0\r\n";
 inline const std::string kGoodCompany =
-    "Maple Street Carpentry\r\n412 Maple Street\r\n\"Springfield, IL 62704\"\r\n37-1234567\r\nSole proprietor\r\n";
+    "Maple Street Carpentry\r\n412 Maple Street\r\n\"Springfield, IL 62704\"\r\n37-1234567\r\nSole "
+    "proprietor\r\n";
 
 inline std::string GoodScreen() {
   std::string screen;
-  for (int line = 1; line <= 12; ++line) screen += "\"  " + std::to_string(line) + " Class menu line, " + std::to_string(line) + "\"\r\n";
+  for (int line = 1; line <= 12; ++line)
+    screen += "\"  " + std::to_string(line) + " Class menu line, " + std::to_string(line) + "\"\r\n";
   return screen;
 }
 
@@ -58,8 +60,8 @@ inline std::string TransactBytes(const TransactionRecord& t) {
 // Deposits, checks on both banks, a non-bank entry, cleared and open checks.
 inline std::string GoodTransact() {
   std::vector<TransactionRecord> book;
-  auto add = [&book](int month, int day, std::string description, std::string payee, double amount, int class_number,
-                     int contractor, int check, std::string cleared, int bank) {
+  auto add = [&book](int month, int day, std::string description, std::string payee, double amount,
+                     int class_number, int contractor, int check, std::string cleared, int bank) {
     TransactionRecord t;
     t.month = month;
     t.day = day;
@@ -186,7 +188,8 @@ inline std::string GoodInvent() {
     int item;
     const char* description;
     double price, quantity, filled, transaction;
-  } rows[] = {{7, "Oak board", 9.95, -10, -10, 1}, {8, "Nails 1 lb", 3.5, -4, 0, 1}, {9, "Paint", 20, 3, 1, 3}};
+  } rows[] = {
+      {7, "Oak board", 9.95, -10, -10, 1}, {8, "Nails 1 lb", 3.5, -4, 0, 1}, {9, "Paint", 20, 3, 1, 3}};
   for (const auto& row : rows) {
     Record r(f::kLength);
     r.SetInt16(f::item_number, row.item);

@@ -28,12 +28,9 @@ using test::WatchedFile;
 
 const char* LossName(CrashLoss loss) {
   switch (loss) {
-    case CrashLoss::kWhole:
-      return "lost whole";
-    case CrashLoss::kTorn:
-      return "torn";
-    case CrashLoss::kZeroed:
-      return "zeroed";
+    case CrashLoss::kWhole: return "lost whole";
+    case CrashLoss::kTorn: return "torn";
+    case CrashLoss::kZeroed: return "zeroed";
   }
   return "";
 }

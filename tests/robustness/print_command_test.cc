@@ -18,12 +18,14 @@ using test::FixedDate;
 using test::Program;
 using test::ProgramRun;
 
-constexpr const char* kStart = "xY";  // the banner's key, then the date is right
+constexpr const char* kStart = "xY";     // the banner's key, then the date is right
 constexpr const char* kToEntry = "AAA";  // transactions, default drive, entry
 constexpr const char* kEntryRent = "Rent<ret>Landlord<ret>100<ret>1<ret>1<ret>105<ret>0<ret>0<ret>";
 // A check typed up to its changes prompt, then printed with its number and
 // no address.
-constexpr const char* kFuelCheckPrinted = "Fuel<ret>Gas Co<ret>20.5<ret>1<ret>1<ret>106<ret>0<ret>" "-2<ret>YN<ret><ret>";
+constexpr const char* kFuelCheckPrinted =
+    "Fuel<ret>Gas Co<ret>20.5<ret>1<ret>1<ret>106<ret>0<ret>"
+    "-2<ret>YN<ret><ret>";
 constexpr const char* kJobEnd = "== end of job";
 
 void UseCommand(ProgramRun& run, const std::string& command) {
@@ -58,8 +60,8 @@ TEST(PrintCommandProgramTest, AScanWithItsPausesIsOneJobAndTheCheckAfterItTheNex
   // to the end, its subtotals printed at the end pause (after the printer
   // ready prompt's key), stopped; then a
   // check from the entry, the entry abandoned.
-  run.terminal.Type(std::string(kStart) + "AA" + "C" + "1<ret>" + "N" + "0" + "B" + "{q}" + "A" + "C" + "x" + "0" +
-                    "A" + kFuelCheckPrinted + "-1<ret>" + "0");
+  run.terminal.Type(std::string(kStart) + "AA" + "C" + "1<ret>" + "N" + "0" + "B" + "{q}" + "A" + "C" + "x" +
+                    "0" + "A" + kFuelCheckPrinted + "-1<ret>" + "0");
   run.Run();
   EXPECT_TRUE(run.terminal.reports.empty()) << run.terminal.reports.front().message_row;
   const std::vector<std::string> jobs = Jobs(run);

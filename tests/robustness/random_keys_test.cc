@@ -58,9 +58,10 @@ std::string KeyScript(int code) {
 std::string RandomKey(Random& random, Program program) {
   static constexpr std::string_view kLedgerLetters = "AAABBBCCCDDDabcd";
   static constexpr std::string_view kLauncherLetters = "FFFFFFFFFFfffABCDEabcdeGZ";
-  static constexpr std::string_view kEditing[] = {"<bs>", "<left>", "<right>", "<ins>", "<del>", "<esc>",
-                                                  "<c-a>", "<c-d>", "<c-f>", "<c-q>", "<c-s>", "<tab>"};
-  static constexpr std::string_view kExtended[] = {"<home>", "<end>", "<up>", "<down>", "<f1>", "<pgup>", "<pgdn>"};
+  static constexpr std::string_view kEditing[] = {"<bs>",  "<left>", "<right>", "<ins>", "<del>", "<esc>",
+                                                  "<c-a>", "<c-d>",  "<c-f>",   "<c-q>", "<c-s>", "<tab>"};
+  static constexpr std::string_view kExtended[] = {"<home>", "<end>",  "<up>",  "<down>",
+                                                   "<f1>",   "<pgup>", "<pgdn>"};
   const size_t roll = random.Below(100);
   if (roll < 28) {
     std::string_view letters = program == Program::kLedger ? kLedgerLetters : kLauncherLetters;
@@ -122,7 +123,8 @@ std::string RandomScript(Random& random, long keys, Program program) {
   while (k < keys) {
     if (random.Chance(6)) {
       script += "{";
-      for (long i = 1 + static_cast<long>(random.Below(4)); i > 0 && k < keys; --i) add(RandomKey(random, program));
+      for (long i = 1 + static_cast<long>(random.Below(4)); i > 0 && k < keys; --i)
+        add(RandomKey(random, program));
       script += "}";
     } else if (random.Chance(25)) {
       std::string answer;
@@ -151,15 +153,16 @@ std::vector<WatchedFile> WatchedFiles(Program program) {
   const std::vector<std::pair<int, int>> book_fixed = {
       {t::amount.offset, t::amount.width}, {t::bank_number.offset, 1}, {t::bank1_balance.offset, 16}};
   if (program == Program::kLedger) {
-    return {{"TRANSACT", t::kLength, Change::kAppendOrInPlace, book_fixed},
-            {"B/TRANSACT", t::kLength, Change::kAppendOrInPlace, book_fixed},
-            {"CARLOG", car_log_layout::kLength, Change::kAppendOrInPlace, {}},
-            {"CONTRACT", contract_layout::kLength, Change::kInPlace, {{0, contract_layout::total_paid.offset}}},
-            {"Payck", payroll_layout::kLength, Change::kInPlace, {{0, payroll_layout::check_number.offset}}},
-            {"CLASS", 1, Change::kNone, {}},
-            {"BANK", 1, Change::kNone, {}},
-            {"SCREEN", 1, Change::kNone, {}},
-            {"company", 1, Change::kNone, {}}};
+    return {
+        {"TRANSACT", t::kLength, Change::kAppendOrInPlace, book_fixed},
+        {"B/TRANSACT", t::kLength, Change::kAppendOrInPlace, book_fixed},
+        {"CARLOG", car_log_layout::kLength, Change::kAppendOrInPlace, {}},
+        {"CONTRACT", contract_layout::kLength, Change::kInPlace, {{0, contract_layout::total_paid.offset}}},
+        {"Payck", payroll_layout::kLength, Change::kInPlace, {{0, payroll_layout::check_number.offset}}},
+        {"CLASS", 1, Change::kNone, {}},
+        {"BANK", 1, Change::kNone, {}},
+        {"SCREEN", 1, Change::kNone, {}},
+        {"company", 1, Change::kNone, {}}};
   }
   // The launcher never writes a record.
   std::vector<WatchedFile> files;
@@ -182,8 +185,8 @@ Snapshot Take(const test::TempDir& dir, const std::vector<WatchedFile>& files) {
 // partial record at the end, or a last record marked unused (first byte 0),
 // is taken over by the next new record: the file then ends on a whole
 // record.
-void ExpectSoundChange(const Snapshot& before, const test::TempDir& dir, const std::vector<WatchedFile>& files,
-                       const std::string& label) {
+void ExpectSoundChange(const Snapshot& before, const test::TempDir& dir,
+                       const std::vector<WatchedFile>& files, const std::string& label) {
   for (const WatchedFile& f : files) {
     const std::string& old_bytes = before.at(f.name);
     const std::string now = dir.Exists(f.name) ? dir.Read(f.name) : "";
@@ -206,7 +209,8 @@ void ExpectSoundChange(const Snapshot& before, const test::TempDir& dir, const s
     for (size_t start = 0; start < kept * length; start += length) {
       for (auto [offset, width] : f.fixed) {
         const auto at = start + static_cast<size_t>(offset);
-        ASSERT_EQ(now.substr(at, static_cast<size_t>(width)), old_bytes.substr(at, static_cast<size_t>(width)))
+        ASSERT_EQ(now.substr(at, static_cast<size_t>(width)),
+                  old_bytes.substr(at, static_cast<size_t>(width)))
             << where << " record " << start / length + 1 << " changed bytes " << offset << "-"
             << offset + width - 1;
       }
@@ -236,12 +240,14 @@ void ExpectChecksOnlyCleared(const std::string& before, const std::string& now, 
                 r.Bytes().begin());
     return r.GetInt16(payroll_layout::check_number);
   };
-  for (size_t n = 0; n < before.size() / payroll_layout::kLength && n < now.size() / payroll_layout::kLength; ++n) {
+  for (size_t n = 0; n < before.size() / payroll_layout::kLength && n < now.size() / payroll_layout::kLength;
+       ++n) {
     const int old_number = number_at(before, n);
     const int new_number = number_at(now, n);
     if (new_number != old_number) {
       EXPECT_TRUE(old_number >= 1 && new_number == -old_number)
-          << label << ": Payck record " << n + 1 << " check number " << old_number << " became " << new_number;
+          << label << ": Payck record " << n + 1 << " check number " << old_number << " became "
+          << new_number;
     }
   }
 }
@@ -271,7 +277,8 @@ void RunStretch(ProgramRun& run, Random& random, long keys, const std::vector<Wa
   // reader, which still takes them).
   EXPECT_EQ(run.terminal.keys_taken - taken_before, keys) << label;
   ExpectSoundChange(before, run.dir, files, label);
-  if (run.program == Program::kLedger) ExpectChecksOnlyCleared(before.at("Payck"), run.dir.Read("Payck"), label);
+  if (run.program == Program::kLedger)
+    ExpectChecksOnlyCleared(before.at("Payck"), run.dir.Read("Payck"), label);
   ASSERT_EQ(run.Printed().substr(0, printed.size()), printed) << label << ": the printout was rewritten";
 }
 
@@ -306,7 +313,8 @@ TEST(RandomKeysTest, LedgerKeepsAnsweringAndItsFilesStaySound) {
   Totals totals;
   RunStreams(Program::kLedger, KeysPerProgram(), 1, totals);
   RecordProperty("keys", static_cast<int>(totals.keys));
-  std::printf("ledger: %ld keys, %ld exits, reports by code:%s\n", totals.keys, totals.ends, totals.ReportText().c_str());
+  std::printf("ledger: %ld keys, %ld exits, reports by code:%s\n", totals.keys, totals.ends,
+              totals.ReportText().c_str());
   EXPECT_GE(totals.keys, KeysPerProgram());
   // Deep enough to leave the program now and then.
   EXPECT_GT(totals.ends, 0);
@@ -316,8 +324,8 @@ TEST(RandomKeysTest, LauncherKeepsAnsweringAndNeverWritesAFile) {
   Totals totals;
   RunStreams(Program::kLauncher, KeysPerProgram(), 101, totals);
   RecordProperty("keys", static_cast<int>(totals.keys));
-  std::printf("launcher: %ld keys, %ld ends (%ld program starts), reports by code:%s\n", totals.keys, totals.ends,
-              totals.started, totals.ReportText().c_str());
+  std::printf("launcher: %ld keys, %ld ends (%ld program starts), reports by code:%s\n", totals.keys,
+              totals.ends, totals.started, totals.ReportText().c_str());
   EXPECT_GE(totals.keys, KeysPerProgram());
   EXPECT_GT(totals.started, 0);
 }
@@ -345,8 +353,8 @@ std::vector<DamagedFile> DamagedFiles() {
   // Amounts near the largest MBF number: their sums cannot be written.
   const std::set<int> amount_reports = {kOverflow};
   return {
-      {Program::kLedger, "TRANSACT", test::GoodTransact(), transaction_layout::kLength, transaction_layout::kFields,
-       amount_reports},
+      {Program::kLedger, "TRANSACT", test::GoodTransact(), transaction_layout::kLength,
+       transaction_layout::kFields, amount_reports},
       {Program::kLedger, "CONTRACT", test::GoodContract(), contract_layout::kLength, contract_layout::kFields,
        amount_reports},
       {Program::kLedger, "CARLOG", test::GoodCarLog(), car_log_layout::kLength, car_log_layout::kFields, {}},
@@ -358,9 +366,18 @@ std::vector<DamagedFile> DamagedFiles() {
       {Program::kLauncher, "trans", test::GoodTrans(), trans_layout::kLength, trans_layout::kFields, {}},
       {Program::kLauncher, "dbcr", test::GoodDbcr(), dbcr_layout::kLength, dbcr_layout::kFields, {}},
       {Program::kLauncher, "INVENT", test::GoodInvent(), invent_layout::kLength, invent_layout::kFields, {}},
-      {Program::kLauncher, "accounts", test::GoodAccounts(), accounts_layout::kLength, accounts_layout::kFields, {}},
+      {Program::kLauncher,
+       "accounts",
+       test::GoodAccounts(),
+       accounts_layout::kLength,
+       accounts_layout::kFields,
+       {}},
       {Program::kLauncher, "arap", test::GoodArap(), arap_layout::kLength, arap_layout::kFields, {}},
-      {Program::kLauncher, "CONTRACT", test::GoodContract(), contract_layout::kLength, contract_layout::kFields,
+      {Program::kLauncher,
+       "CONTRACT",
+       test::GoodContract(),
+       contract_layout::kLength,
+       contract_layout::kFields,
        {}},
   };
 }

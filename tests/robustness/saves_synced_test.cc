@@ -110,9 +110,7 @@ struct InjectedFault {
   bool file_as_before;  // the file holds nothing of the failed step
 };
 
-void PrintTo(const InjectedFault& fault, std::ostream* out) {
-  *out << fault.what;
-}
+void PrintTo(const InjectedFault& fault, std::ostream* out) { *out << fault.what; }
 
 class InjectedFaultTest : public ::testing::TestWithParam<InjectedFault> {};
 

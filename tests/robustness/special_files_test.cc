@@ -4,10 +4,9 @@
 // (the menu, the view, the scan) and only a change to it is refused, with
 // the book left as it was.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -56,15 +55,9 @@ void MakeSpecial(const test::TempDir& dir, Special kind) {
   const std::string path = dir.File("TRANSACT");
   std::filesystem::remove(path);
   switch (kind) {
-    case Special::kDevZero:
-      std::filesystem::create_symlink("/dev/zero", path);
-      break;
-    case Special::kFifo:
-      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-      break;
-    case Special::kDirectory:
-      std::filesystem::create_directory(path);
-      break;
+    case Special::kDevZero: std::filesystem::create_symlink("/dev/zero", path); break;
+    case Special::kFifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+    case Special::kDirectory: std::filesystem::create_directory(path); break;
   }
 }
 
@@ -77,7 +70,8 @@ TEST(SpecialFilesTest, BookThatIsNoPlainFileIsRefusedAtOpening) {
   const struct {
     Special kind;
     const char* name;
-  } kinds[] = {{Special::kDevZero, "/dev/zero"}, {Special::kFifo, "FIFO"}, {Special::kDirectory, "directory"}};
+  } kinds[] = {
+      {Special::kDevZero, "/dev/zero"}, {Special::kFifo, "FIFO"}, {Special::kDirectory, "directory"}};
   const struct {
     const char* keys;  // from the main menu to the drive key
     const char* name;
@@ -128,8 +122,15 @@ TEST(SpecialFilesTest, WriteProtectedBookIsReadAndOnlyAChangeIsRefused) {
     const char* name;
     const char* keys;  // from the transaction sub menu, after the view and the scan
   } changes[] = {
-      {"an entry saved", "A" "Rent<ret>Landlord<ret>100<ret>1<ret>1<ret>105<ret>0<ret>0<ret>"},
-      {"a correction", "B" "2<ret>" "C" "1<ret>" "Rent for January<ret>"},
+      {"an entry saved",
+       "A"
+       "Rent<ret>Landlord<ret>100<ret>1<ret>1<ret>105<ret>0<ret>0<ret>"},
+      {"a correction",
+       "B"
+       "2<ret>"
+       "C"
+       "1<ret>"
+       "Rent for January<ret>"},
   };
   for (bool folder_too : {false, true}) {
     for (const auto& change : changes) {
@@ -146,9 +147,17 @@ TEST(SpecialFilesTest, WriteProtectedBookIsReadAndOnlyAChangeIsRefused) {
       ScreensSeen seen;
       seen.Watch(run);
       run.terminal.Type(std::string(kStart) + "AA" +
-                        "B" "1<ret>" "0" +             // view record 1, back
-                        "C" "1<ret>" "Y" "0" "A" "0" +  // scan all of it on the screen, stop
-                        change.keys + "x");
+                        "B"
+                        "1<ret>"
+                        "0" +  // view record 1, back
+                        "C"
+                        "1<ret>"
+                        "Y"
+                        "0"
+                        "A"
+                        "0" +  // scan all of it on the screen, stop
+                        change.keys +
+                        "x");
       run.Run();
       ::chmod(run.dir.path().c_str(), 0755);
       EXPECT_TRUE(seen.Showed({"Maximum Record Number 8"}));
