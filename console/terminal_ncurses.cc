@@ -90,9 +90,8 @@ void NoteResize(int) {
 const char* Capability(const char* name) {
   const char* value = tigetstr(name);
   // ncurses answers (char*)-1 for a name that is not a string capability.
-  return (value == nullptr || value == reinterpret_cast<const char*>(-1))
-             ? nullptr
-             : value;  // NOLINT(performance-no-int-to-ptr)
+  const char* not_a_string = reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+  return (value == nullptr || value == not_a_string) ? nullptr : value;
 }
 
 // The last row with anything on it, 0 for a blank screen.
