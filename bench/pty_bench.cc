@@ -273,7 +273,8 @@ void LedgerToMenu(PtyProgram& ledger) {
 void MenuToScanField(PtyProgram& ledger) { ledger.Answer("aac"); }
 
 int Startup(const std::string& ledger_path, const std::string& echo_path, const std::string& dir, int runs) {
-  for (const auto& [name, path] : {std::pair{"ledger_banner", ledger_path}, std::pair{"curses_screen", echo_path}}) {
+  for (const auto& [name, path] :
+       {std::pair{"ledger_banner", ledger_path}, std::pair{"curses_screen", echo_path}}) {
     std::vector<double> times;
     long peak = 0;
     for (int i = 0; i < runs; ++i) {
@@ -282,8 +283,8 @@ int Startup(const std::string& ledger_path, const std::string& echo_path, const 
       times.push_back(Ms(program.LastOutput() - program.Started()));
       peak = std::max(peak, PeakKib(program.Pid()));
     }
-    std::printf("figure=startup_%s runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", name, runs, Median(times),
-                *std::min_element(times.begin(), times.end()), peak);
+    std::printf("figure=startup_%s runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", name, runs,
+                Median(times), *std::min_element(times.begin(), times.end()), peak);
   }
   return 0;
 }
@@ -321,12 +322,12 @@ int Keys(const std::string& ledger_path, const std::string& echo_path, const std
     field_us.push_back(CpuPerKey(ledger, count, "1", "\x7f"));
     field_bytes = static_cast<double>(ledger.Bytes() - bytes) / count;
   }
-  std::printf("figure=key_curses_echo keys=%d rounds=%d cpu_us_per_key=%.2f bytes_per_key=%.1f\n", count, kRounds,
-              Median(echo_us), echo_bytes);
-  std::printf("figure=key_ledger_menu keys=%d rounds=%d cpu_us_per_key=%.2f bytes_per_key=%.1f\n", count, kRounds,
-              Median(menu_us), menu_bytes);
-  std::printf("figure=key_ledger_field keys=%d rounds=%d cpu_us_per_key=%.2f bytes_per_key=%.1f\n", count, kRounds,
-              Median(field_us), field_bytes);
+  std::printf("figure=key_curses_echo keys=%d rounds=%d cpu_us_per_key=%.2f bytes_per_key=%.1f\n", count,
+              kRounds, Median(echo_us), echo_bytes);
+  std::printf("figure=key_ledger_menu keys=%d rounds=%d cpu_us_per_key=%.2f bytes_per_key=%.1f\n", count,
+              kRounds, Median(menu_us), menu_bytes);
+  std::printf("figure=key_ledger_field keys=%d rounds=%d cpu_us_per_key=%.2f bytes_per_key=%.1f\n", count,
+              kRounds, Median(field_us), field_bytes);
   return 0;
 }
 
@@ -380,8 +381,8 @@ int Scan(const std::string& ledger_path, const std::string& dir, const std::stri
     cat_times.push_back(Ms(cat.LastOutput() - cat.Started()));
     cat_bytes = cat.Bytes();
   }
-  std::printf("figure=terminal_scan runs=%d median_ms=%.3f bytes=%lld peak_kib=%ld\n", runs, Median(ledger_times),
-              ledger_bytes, ledger_peak);
+  std::printf("figure=terminal_scan runs=%d median_ms=%.3f bytes=%lld peak_kib=%ld\n", runs,
+              Median(ledger_times), ledger_bytes, ledger_peak);
   std::printf("figure=terminal_cat runs=%d median_ms=%.3f bytes=%lld\n", runs, Median(cat_times), cat_bytes);
   return 0;
 }

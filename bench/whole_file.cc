@@ -12,7 +12,6 @@
 // Prints one line: figure, records, runs, median and fastest time, peak
 // memory (the high-water mark of this process before the results are
 // checked). Every real run is checked against its baseline's figures.
-#include "launcher/launcher_forms.h"
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -36,10 +35,9 @@
 
 #include "bench/book_info.h"
 #include "console/console.h"
-#include "ledger/contract_layout.h"
 #include "console/formats.h"
-#include "console/print_target.h"
 #include "console/mbf.h"
+#include "console/print_target.h"
 #include "console/readers.h"
 #include "console/record.h"
 #include "console/record_file.h"
@@ -47,7 +45,9 @@
 #include "console/settings.h"
 #include "launcher/journal.h"
 #include "launcher/launcher.h"
+#include "launcher/launcher_forms.h"
 #include "launcher/suite_data.h"
+#include "ledger/contract_layout.h"
 #include "ledger/contractors.h"
 #include "ledger/ledger.h"
 #include "ledger/payroll_checks.h"
@@ -190,7 +190,8 @@ class BlockFile : public PrintTarget {
   }
   int Column() const override { return static_cast<int>(line_.size()) + 1; }
   void Flush() {
-    if (!block_.empty() && ::write(fd_, block_.data(), block_.size()) != static_cast<ssize_t>(block_.size())) {
+    if (!block_.empty() &&
+        ::write(fd_, block_.data(), block_.size()) != static_cast<ssize_t>(block_.size())) {
       Die("cannot write a block");
     }
     block_.clear();
@@ -340,7 +341,8 @@ JournalTotals JournalBase(const std::string& dir) {
   std::vector<std::string> arap_names;
   ForEachRecord(PathIn(dir, "arap"), arap_layout::kLength, [&](const uint8_t* p) {
     arap_kinds.push_back(p[arap_layout::kind.offset]);
-    arap_names.emplace_back(reinterpret_cast<const char*>(p) + arap_layout::name.offset, arap_layout::name.width);
+    arap_names.emplace_back(reinterpret_cast<const char*>(p) + arap_layout::name.offset,
+                            arap_layout::name.width);
   });
   TransRecord t;
   long kinds = 0;
@@ -399,9 +401,9 @@ double JournalPrintBase(const std::string& dir, const std::string& out_path) {
 
   std::vector<ArApAccount> arap;
   ForEachRecord(PathIn(dir, "arap"), arap_layout::kLength, [&](const uint8_t* p) {
-    arap.push_back(ArApAccount{p[arap_layout::kind.offset],
-                               std::string(reinterpret_cast<const char*>(p) + arap_layout::name.offset,
-                                           arap_layout::name.width)});
+    arap.push_back(ArApAccount{
+        p[arap_layout::kind.offset],
+        std::string(reinterpret_cast<const char*>(p) + arap_layout::name.offset, arap_layout::name.width)});
   });
   long last_arap = 0;
   for (size_t i = 0; i < arap.size(); ++i) {
@@ -436,7 +438,8 @@ double JournalPrintBase(const std::string& dir, const std::string& out_path) {
     const long first_line = std::lround(r.first_line_record);
     for (long n = first_line; n >= 1 && t.line_count < kMaxTransactionLines; ++n) {
       const uint8_t* line = dbcr.At(n);
-      if (line == nullptr || Single(line + dbcr_layout::transaction.offset) != static_cast<float>(t.number)) break;
+      if (line == nullptr || Single(line + dbcr_layout::transaction.offset) != static_cast<float>(t.number))
+        break;
       t.lines[static_cast<size_t>(t.line_count++)] =
           DebitCreditLine{line[dbcr_layout::account.offset], Double(line + dbcr_layout::amount.offset)};
     }
@@ -444,7 +447,8 @@ double JournalPrintBase(const std::string& dir, const std::string& out_path) {
     const long first_item = std::lround(r.first_item_record);
     for (long n = first_item; n >= 1 && t.item_count < kMaxTransactionLines; ++n) {
       const uint8_t* item = invent.At(n);
-      if (item == nullptr || Single(item + invent_layout::transaction.offset) != static_cast<float>(t.number)) break;
+      if (item == nullptr || Single(item + invent_layout::transaction.offset) != static_cast<float>(t.number))
+        break;
       ItemLine& into = t.items[static_cast<size_t>(t.item_count++)];
       into.item_number = Int16(item + invent_layout::item_number.offset);
       Text(into.description, item, invent_layout::description);
@@ -490,7 +494,7 @@ ScanNames LoadScanNames(const std::string& dir) {
 }
 
 const std::array<std::string, 13> kMonthNames{"   ", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 void ScanBlock(const ScanNames& names, const PlainTransaction& t, PrintTarget& out) {
   Out(out)
@@ -509,11 +513,17 @@ void ScanBlock(const ScanNames& names, const PlainTransaction& t, PrintTarget& o
   } else {
     line2.Plain(t.bank_number).Text(names.Of(names.banks, t.bank_number));
     if (t.check_number == 0) line2.Text(" Deposit");
-    if (t.check_number > 0) line2.Text(" Check no.").Plain(t.check_number).Text(t.cleared == "Y" ? "Cleared" : "Not Cleared");
+    if (t.check_number > 0)
+      line2.Text(" Check no.").Plain(t.check_number).Text(t.cleared == "Y" ? "Cleared" : "Not Cleared");
   }
   line2.End();
   if (t.contractor_number > 0) {
-    Out(out).Text(" Contractor").Plain(t.contractor_number).Text(" ").Text(names.Of(names.contractors, t.contractor_number)).End();
+    Out(out)
+        .Text(" Contractor")
+        .Plain(t.contractor_number)
+        .Text(" ")
+        .Text(names.Of(names.contractors, t.contractor_number))
+        .End();
   }
 }
 
@@ -662,8 +672,8 @@ RunOnce Scan(const std::string& dir) {
     const LineSink& lines = ScanScreenLines();
     if (total_row < 3 || run.con.screen.RowTrimmed(total_row - 2) != Trimmed(lines.before_last()) ||
         run.con.screen.RowTrimmed(total_row - 1) != Trimmed(lines.last())) {
-      return "the last lines differ from the baseline's [" + lines.before_last() + "] [" + lines.last() + "]:\n" +
-             ScreenDump(run.con.screen);
+      return "the last lines differ from the baseline's [" + lines.before_last() + "] [" + lines.last() +
+             "]:\n" + ScreenDump(run.con.screen);
     }
     return {};
   };
@@ -689,9 +699,10 @@ RunOnce ScanPaper(const std::string& dir) {
 std::string CheckReconciliation(const std::string& dir) {
   const Reconciliation r = ReconciliationBase(dir);
   const std::string printed = ReadFile(PathIn(dir, "printer.txt"));
-  const std::string difference = " Difference, Should be Zero             " +
-                                 FormatPicture("$$#######.##", ((r.computer_balance + r.checks_not_cashed) - 1000) +
-                                                                   r.payroll_not_cashed);
+  const std::string difference =
+      " Difference, Should be Zero             " +
+      FormatPicture("$$#######.##",
+                    ((r.computer_balance + r.checks_not_cashed) - 1000) + r.payroll_not_cashed);
   const std::string payroll_after =
       " Payroll Checks after statement date    " + FormatPicture("$$#######.##", r.payroll_after);
   const std::string checks_after =
