@@ -67,7 +67,7 @@ TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
   book[6].amount = -2e12;
   book[7].bank2_balance = 5e13;
   DemoBooks books(book);
-  books.dir.Write("TRANSACT", EncodeTransactions(book) + "partial");
+  books.dir.Write("TRANSACT", EncodeBook(book) + "partial");
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 1);
   // Records that cannot be read soundly in a row are one line. Record 7's
@@ -116,7 +116,7 @@ TEST(BooksCheck, BalancesCarriedIntoTheFirstRecordAreItsOpeningBalances) {
 
 TEST(BooksCheck, DoesNotNeedTheReferenceFilesNorCreateAnything) {
   TempDir dir;
-  dir.Write("TRANSACT", EncodeTransactions(DemoBook()));
+  dir.Write("TRANSACT", EncodeBook(DemoBook()));
   ASSERT_EQ(::chmod(dir.File("TRANSACT").c_str(), 0444), 0);
   const BooksResult r = RunBooks({"--dir", dir.path(), "check"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -136,7 +136,7 @@ TEST(BooksCheck, MissingBookIsAFailure) {
 TEST(BooksCheck, DriveDirectoriesFollowTheEnvironment) {
   DemoBooks books;
   TempDir drive;
-  drive.Write("TRANSACT", EncodeTransactions({Entry(1, 1, "x", "", 5, 1, 2, 0, 0, 5)}));
+  drive.Write("TRANSACT", EncodeBook({Entry(1, 1, "x", "", 5, 1, 2, 0, 0, 5)}));
   ::setenv("TALLYBOOK_DRIVE_C", drive.path().c_str(), 1);
   const BooksResult r = books.Run({"check", "--drive", "C"});
   ::unsetenv("TALLYBOOK_DRIVE_C");
@@ -162,7 +162,7 @@ TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
 // Every cut of a book, and a book of noise cut everywhere, is read or
 // refused cleanly.
 TEST(BooksCheck, CutAndNoisyBooksNeverBreakTheTool) {
-  const std::string whole = EncodeTransactions(DemoBook());
+  const std::string whole = EncodeBook(DemoBook());
   std::string noise(whole.size(), '\0');
   uint32_t state = 12345;
   for (char& c : noise) {

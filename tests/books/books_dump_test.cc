@@ -19,7 +19,7 @@ std::string Records(int length, const std::vector<std::function<void(Record&)>>&
   for (const auto& fill : fills) {
     Record record(length);
     fill(record);
-    bytes += RecordBytes(record);
+    bytes += Bytes(record);
   }
   return bytes;
 }
@@ -36,9 +36,9 @@ std::vector<DumpCase> DumpCases() {
   std::vector<DumpCase> cases;
   cases.push_back(
       {"TRANSACT",
-       EncodeTransactions({Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),
-                           Entry(1, 9, "Wiring, shop", "Rosa \"Sparky\" Alvarez", 420.5, 7, 1, -1002, 3729.5,
-                                 0.01, "Y", 2)}),
+       EncodeBook({Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),
+                   Entry(1, 9, "Wiring, shop", "Rosa \"Sparky\" Alvarez", 420.5, 7, 1, -1002, 3729.5, 0.01,
+                         "Y", 2)}),
        "record,month,day,description,payee,amount,class_number,contractor_number,check_number,"
        "cleared,bank_number,bank1_balance,bank2_balance\r\n"
        "1,1,2,Opening deposit,,5000,12,0,0,N,1,5000,0\r\n"
@@ -291,7 +291,7 @@ TEST(BooksDump, HostileTextsAreWrittenSafely) {
 
 TEST(BooksDump, ALayoutThatDoesNotFitTheNameIsAWarning) {
   TempDir dir;
-  dir.Write("TRANSACT", EncodeTransactions(DemoBook()));
+  dir.Write("TRANSACT", EncodeBook(DemoBook()));
   const BooksResult r = RunBooks({"--dir", dir.path(), "dump", "--as", "CARLOG", "TRANSACT"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,

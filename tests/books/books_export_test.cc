@@ -182,7 +182,7 @@ TEST(BooksExport, TheLastRecordNotInUseIsNotExported) {
 
 TEST(BooksExport, PartialRecordAtTheEndIsNamed) {
   DemoBooks books;
-  books.dir.Write("TRANSACT", EncodeTransactions(DemoBook()) + std::string(10, 'x'));
+  books.dir.Write("TRANSACT", EncodeBook(DemoBook()) + std::string(10, 'x'));
   const BooksResult r = books.Run({"export", "--year", "2024"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("tallybook: TRANSACT: a partial record of 10 bytes after record 16 is not exported\n"),
@@ -206,7 +206,7 @@ TEST(BooksExport, TransactOnDriveB) {
   EXPECT_EQ(missing_drive.status, 1);
   EXPECT_EQ(missing_drive.err, "tallybook: B:TRANSACT: DISK NOT READY (code 71)\n");
   ASSERT_EQ(::mkdir(books.dir.File("B").c_str(), 0755), 0);
-  books.dir.Write("B/TRANSACT", EncodeTransactions(DemoBook()));
+  books.dir.Write("B/TRANSACT", EncodeBook(DemoBook()));
   const BooksResult r = books.Run({"export", "--drive=b", "--year", "2024"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(Block(r.out, 16), "");

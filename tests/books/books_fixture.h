@@ -13,6 +13,7 @@
 #include "console/record.h"
 #include "ledger/contract_layout.h"
 #include "ledger/transaction_file.h"
+#include "tests/support/kit.h"
 #include "tests/support/session.h"
 
 namespace tb::test {
@@ -31,21 +32,6 @@ inline BooksResult RunBooks(const std::vector<std::string>& args) {
   result.out = out.str();
   result.err = err.str();
   return result;
-}
-
-inline std::string RecordBytes(const Record& record) {
-  return std::string(reinterpret_cast<const char*>(record.Bytes().data()), record.Bytes().size());
-}
-
-inline std::string EncodeTransactions(const std::vector<TransactionRecord>& records) {
-  std::string bytes;
-  Record record(transaction_layout::kLength);
-  for (const TransactionRecord& t : records) {
-    record.Clear();
-    encode_transaction(t, record);
-    bytes += RecordBytes(record);
-  }
-  return bytes;
 }
 
 inline TransactionRecord Entry(int month, int day, std::string description, std::string payee, double amount,
@@ -109,7 +95,7 @@ inline std::string DemoContract() {
     record.SetText(contract_layout::street, "");
     record.SetText(contract_layout::city_state_zip, "");
     record.SetText(contract_layout::id_number, "");
-    bytes += RecordBytes(record);
+    bytes += Bytes(record);
   }
   return bytes;
 }
@@ -126,7 +112,7 @@ struct DemoBooks {
     dir.Write("BANK", DemoFile("BANK"));
     dir.Write("CLASS", DemoFile("CLASS"));
     dir.Write("CONTRACT", DemoContract());
-    dir.Write("TRANSACT", EncodeTransactions(book));
+    dir.Write("TRANSACT", EncodeBook(book));
   }
   BooksResult Run(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--dir", dir.path()});

@@ -15,17 +15,6 @@
 
 namespace tb::test {
 
-inline std::string EncodeBook(const std::vector<TransactionRecord>& records) {
-  std::string bytes;
-  Record record(transaction_layout::kLength);
-  for (const TransactionRecord& t : records) {
-    record.Clear();
-    encode_transaction(t, record);
-    bytes.append(reinterpret_cast<const char*>(record.Bytes().data()), record.Bytes().size());
-  }
-  return bytes;
-}
-
 // Classes 1 Rent (expense), 2 Sales (revenue), 3 Transfer (neither); banks
 // 1 First National and 2 Savings; contractors 1 Bob Builder, 2 Ann Plumber.
 inline void FillTables(ReferenceTables& tables) {
