@@ -10,27 +10,11 @@
 #include "console/record_file.h"
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
+#include "tests/ledger/tables_fixture.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 
 namespace tb::test {
-
-// Classes 1 Rent (expense), 2 Sales (revenue), 3 Transfer (neither); banks
-// 1 First National and 2 Savings; contractors 1 Bob Builder, 2 Ann Plumber.
-inline void FillTables(ReferenceTables& tables) {
-  tables.class_count = 3;
-  tables.classes[1] = {"Rent", 1};
-  tables.classes[2] = {"Sales", 2};
-  tables.classes[3] = {"Transfer", 3};
-  tables.bank_count = 2;
-  tables.banks[1].bank_name = "First National";
-  tables.banks[2].bank_name = "Savings";
-  tables.contractor_count = 2;
-  tables.contractor_names[1] = Padded("Bob Builder", 30);
-  tables.contractor_names[2] = Padded("Ann Plumber", 30);
-  for (size_t line = 1; line <= 12; ++line)
-    tables.class_menu_text[line] = "menu line " + std::to_string(line);
-}
 
 // Writes TRANSACT from the bytes and opens it as the ledger's book.
 inline void OpenBook(Ledger& ledger, Session& s, const std::string& bytes) {
@@ -40,7 +24,7 @@ inline void OpenBook(Ledger& ledger, Session& s, const std::string& bytes) {
 }
 
 inline void PrepareLedger(Ledger& ledger, Session& s, const std::vector<TransactionRecord>& records) {
-  FillTables(ledger.tables);
+  FillTables(ledger.tables, kBookTables);
   OpenBook(ledger, s, EncodeBook(records));
 }
 

@@ -112,7 +112,7 @@ TEST(CheckPrintingTest, WordsBelowHundred) {
 // A ledger holding one check in hand, as read from the file.
 struct CheckSession : Session {
   explicit CheckSession(const std::string& keys) : Session(keys), ledger(con) {
-    entry_test::FillTables(ledger.tables);
+    test::FillTables(ledger.tables, test::kEntryTables);
     ledger.today = entry_test::kToday;
     TransactionRecord& t = ledger.book.current_transaction;
     t.description = Padded("Rent", 25);

@@ -14,6 +14,7 @@
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
 #include "ledger/transaction_menu.h"
+#include "tests/ledger/tables_fixture.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 
@@ -79,26 +80,6 @@ inline TransactionRecord OpeningRecord() {
   return t;
 }
 
-// Classes 1 Office Rent (expense), 2 Sales (revenue), 3 Transfer (neither);
-// banks 1 First National, 2 Savings Bank, 3 Credit Union; contractors 1-3.
-inline void FillTables(ReferenceTables& tables) {
-  tables.class_count = 3;
-  tables.classes[1] = {"Office Rent", 1};
-  tables.classes[2] = {"Sales", 2};
-  tables.classes[3] = {"Transfer", 3};
-  tables.bank_count = 3;
-  tables.banks[1].bank_name = "First National";
-  tables.banks[2].bank_name = "Savings Bank";
-  tables.banks[3].bank_name = "Credit Union";
-  tables.contractor_count = 3;
-  tables.contractor_names[1] = Padded("Ann Able", 30);
-  tables.contractor_names[2] = Padded("Bob Baker", 30);
-  tables.contractor_names[3] = Padded("Cal Cook", 30);
-  for (size_t line = 1; line <= 12; ++line) {
-    tables.class_menu_text[line] = "class menu line " + std::to_string(line);
-  }
-}
-
 inline const CalendarDate kToday{5, 3, 1986};
 
 // Runs main menu A (drive, sub menu, ...) on the session's files; setup may
@@ -106,7 +87,7 @@ inline const CalendarDate kToday{5, 3, 1986};
 inline int RunTransactions(test::Session& s, const std::function<void(Ledger&)>& setup = {}) {
   return s.Run([&setup](Console& con) {
     Ledger ledger(con);
-    FillTables(ledger.tables);
+    test::FillTables(ledger.tables, test::kEntryTables);
     ledger.today = kToday;
     if (setup) setup(ledger);
     transactions(ledger);

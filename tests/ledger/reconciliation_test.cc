@@ -70,7 +70,7 @@ std::string TwoBanksBytes() {
 struct Reconciliation {
   Reconciliation(std::string_view keys, const std::string& transact, const std::string* payck = nullptr)
       : s(keys) {
-    test::FillTables(ledger.tables);
+    test::FillTables(ledger.tables, test::kBookTables);
     s.dir.Write("TRANSACT", transact);
     if (payck) s.dir.Write("Payck", *payck);
     result = s.Run([this](Console&) {
