@@ -154,23 +154,49 @@ class TerminalEmulator {
     if (i >= bytes.size()) return i;
     const char final = bytes[i];
     if (private_mode) return i + 1;  // modes: the cursor, bracketed paste, the alternate screen
-    auto arg = [&](size_t n, int fallback) { return n < params.size() && params[n] > 0 ? params[n] : fallback; };
+    auto arg = [&](size_t n, int fallback) {
+      return n < params.size() && params[n] > 0 ? params[n] : fallback;
+    };
     const int n = arg(0, 1);
     switch (final) {
       case 'H':
-      case 'f': MoveTo(arg(0, 1) - 1, arg(1, 1) - 1); break;
-      case 'd': MoveTo(n - 1, column_); break;
+      case 'f':
+        MoveTo(arg(0, 1) - 1, arg(1, 1) - 1);
+        break;
+      case 'd':
+        MoveTo(n - 1, column_);
+        break;
       case 'G':
-      case '`': MoveTo(row_, n - 1); break;
-      case 'A': MoveTo(row_ - n, column_); break;
-      case 'B': MoveTo(row_ + n, column_); break;
-      case 'C': MoveTo(row_, column_ + n); break;
-      case 'D': MoveTo(row_, column_ - n); break;
-      case 'K': EraseLine(params[0]); break;
-      case 'J': EraseDisplay(params[0]); break;
-      case 'X': Blank(row_, column_, column_ + n); break;
-      case 'P': DeleteChars(n); break;
-      case '@': InsertChars(n); break;
+      case '`':
+        MoveTo(row_, n - 1);
+        break;
+      case 'A':
+        MoveTo(row_ - n, column_);
+        break;
+      case 'B':
+        MoveTo(row_ + n, column_);
+        break;
+      case 'C':
+        MoveTo(row_, column_ + n);
+        break;
+      case 'D':
+        MoveTo(row_, column_ - n);
+        break;
+      case 'K':
+        EraseLine(params[0]);
+        break;
+      case 'J':
+        EraseDisplay(params[0]);
+        break;
+      case 'X':
+        Blank(row_, column_, column_ + n);
+        break;
+      case 'P':
+        DeleteChars(n);
+        break;
+      case '@':
+        InsertChars(n);
+        break;
       case 'L':
         for (int k = 0; k < n && row_ >= top_ && row_ <= bottom_; ++k) ScrollRegion(row_, bottom_, false);
         break;
@@ -192,7 +218,8 @@ class TerminalEmulator {
         }
         MoveTo(0, 0);
         break;
-      default: break;  // colours, modes, window reports
+      default:
+        break;  // colours, modes, window reports
     }
     return i + 1;
   }
