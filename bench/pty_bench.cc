@@ -12,7 +12,11 @@
 //       any-key pause
 //   bench_pty scan LEDGER FOLDER TEXT RUNS
 //       bytes written and wall time for a scan that runs to the end of the
-//       book, against cat writing TEXT (the same lines) to a pty
+//       book, against cat writing TEXT (the same lines) to a pty. The
+//       ledger mirrors its screen at most every 33 ms during long output,
+//       so it writes the screens that show rather than every line; each run
+//       is checked by its last screen against cat's: the same rows above
+//       the total.
 //
 // Each prints lines of name=value pairs. A key is typed only when the
 // program is asleep again with all its output read, so every key is taken
@@ -39,7 +43,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/terminal_emulator.h"
+
 namespace {
+
+using tb::bench::TerminalEmulator;
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
 
 using Clock = std::chrono::steady_clock;
 
@@ -119,8 +130,8 @@ class PtyProgram {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) Die("no pseudo-terminal");
     const std::string slave = ptsname(master_);
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
     ioctl(master_, TIOCSWINSZ, &size);
     // Held open here too, so that the terminal never hangs up under the
     // reader before the program has opened it or after it has ended.
@@ -355,14 +366,60 @@ int Idle(const std::string& ledger_path, const std::string& dir, int seconds) {
   return 0;
 }
 
+std::string ScreenDump(const TerminalEmulator& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.Rows(); ++row) text += screen.RowTrimmed(row) + "\n";
+  return text;
+}
+
+// The row (1..) whose text starts with prefix, the lowest one; 0 when none.
+int RowStarting(const TerminalEmulator& screen, std::string_view prefix) {
+  int found = 0;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    if (screen.RowTrimmed(row).starts_with(prefix)) found = row;
+  }
+  return found;
+}
+
+// The scan's pause against the end of cat's text: the same total, and the
+// rows above it the same as the rows above "Total:" on cat's terminal.
+// Empty when they agree; rows holds how many rows were compared.
+std::string CheckScanScreen(const std::string& ledger_output, const std::string& cat_output, int& rows) {
+  TerminalEmulator ledger(kRows, kColumns);
+  TerminalEmulator cat(kRows, kColumns);
+  ledger.Feed(ledger_output);
+  cat.Feed(cat_output);
+  constexpr std::string_view kLedgerTotal = "total ";
+  constexpr std::string_view kTextTotal = "Total: ";
+  const int ledger_total = RowStarting(ledger, kLedgerTotal);
+  const int cat_total = RowStarting(cat, kTextTotal);
+  const std::string dumps = "\nledger:\n" + ScreenDump(ledger) + "cat:\n" + ScreenDump(cat);
+  if (ledger_total == 0 || cat_total == 0) return "no total on the screen" + dumps;
+  if (ledger.RowTrimmed(ledger_total).substr(kLedgerTotal.size()) !=
+      cat.RowTrimmed(cat_total).substr(kTextTotal.size())) {
+    return "the totals differ" + dumps;
+  }
+  if (!ledger.RowTrimmed(ledger_total + 1).starts_with("A-Continue Scanning")) return "no pause" + dumps;
+  rows = std::min(ledger_total, cat_total) - 1;
+  if (rows < 2) return "too few rows above the total" + dumps;
+  for (int above = 1; above <= rows; ++above) {
+    if (ledger.RowTrimmed(ledger_total - above) != cat.RowTrimmed(cat_total - above)) {
+      return "row " + std::to_string(ledger_total - above) + " differs" + dumps;
+    }
+  }
+  return {};
+}
+
 int Scan(const std::string& ledger_path, const std::string& dir, const std::string& text, int runs) {
   std::vector<double> ledger_times;
   std::vector<double> cat_times;
   long long ledger_bytes = 0;
   long long cat_bytes = 0;
   long ledger_peak = 0;
+  int rows_checked = 0;
   for (int i = 0; i < runs; ++i) {
     PtyProgram ledger({ledger_path}, dir);
+    ledger.Keep(true);
     LedgerToMenu(ledger);
     MenuToScanField(ledger);
     ledger.Answer("1\rn0");
@@ -377,12 +434,16 @@ int Scan(const std::string& ledger_path, const std::string& dir, const std::stri
     ledger_peak = std::max(ledger_peak, PeakKib(ledger.Pid()));
 
     PtyProgram cat({"/bin/cat", text}, dir);
+    cat.Keep(true);
     cat.ReadToEnd();
     cat_times.push_back(Ms(cat.LastOutput() - cat.Started()));
     cat_bytes = cat.Bytes();
+
+    const std::string failure = CheckScanScreen(ledger.Kept(), cat.Kept(), rows_checked);
+    if (!failure.empty()) Die("scan: " + failure);
   }
-  std::printf("figure=terminal_scan runs=%d median_ms=%.3f bytes=%lld peak_kib=%ld\n", runs,
-              Median(ledger_times), ledger_bytes, ledger_peak);
+  std::printf("figure=terminal_scan runs=%d median_ms=%.3f bytes=%lld peak_kib=%ld rows_checked=%d\n", runs,
+              Median(ledger_times), ledger_bytes, ledger_peak, rows_checked);
   std::printf("figure=terminal_cat runs=%d median_ms=%.3f bytes=%lld\n", runs, Median(cat_times), cat_bytes);
   return 0;
 }

@@ -287,44 +287,128 @@ struct Reconciliation {
   long asked = 0, payroll_asked = 0;
 };
 
+// The statement balance the key script enters.
+constexpr double kStatementBalance = 1000;
+constexpr std::string_view kReconciliationPicture = "$$#######.##";
+
 bool After(int month, int day) {
   return month > kStatementMonth || (month == kStatementMonth && day > kStatementDay);
 }
 
-Reconciliation ReconciliationBase(const std::string& dir) {
+void ReconciliationSummaryLine(PrintTarget& out, std::string_view label, double amount) {
+  Out(out).Text(label).Picture(kReconciliationPicture, amount).End();
+}
+
+// The twelve summary lines, formatted here as the reconciliation formats
+// them, with its bracketing of the sums.
+void ReconciliationSummary(const Reconciliation& r, PrintTarget& out) {
+  const double adjusted = (r.computer_balance + r.checks_not_cashed) + r.payroll_not_cashed;
+  const double difference =
+      ((r.computer_balance + r.checks_not_cashed) - kStatementBalance) + r.payroll_not_cashed;
+  const double current =
+      ((((kStatementBalance - r.payroll_after) - r.payroll_not_cashed) - r.checks_not_cashed) -
+       r.checks_after) +
+      r.deposits_after;
+  ReconciliationSummaryLine(out, " Bank Balance on Computer Statement Date", r.computer_balance);
+  ReconciliationSummaryLine(out, " + Checks not cashed                    ", r.checks_not_cashed);
+  ReconciliationSummaryLine(out, " + Payroll Checks not cashed            ", r.payroll_not_cashed);
+  ReconciliationSummaryLine(out, " Adjusted Balance                       ", adjusted);
+  Out(out).Text(" ").End();
+  ReconciliationSummaryLine(out, " Bank Statement                         ", kStatementBalance);
+  ReconciliationSummaryLine(out, " Difference, Should be Zero             ", difference);
+  out.EndLine();
+  ReconciliationSummaryLine(out, " Deposits after statement date          ", r.deposits_after);
+  ReconciliationSummaryLine(out, " Checks withdrawn after statement date  ", r.checks_after);
+  ReconciliationSummaryLine(out, " Payroll Checks after statement date    ", r.payroll_after);
+  ReconciliationSummaryLine(out, " Current Balance if no difference       ", current);
+}
+
+// The reconciliation as a plain program does it: TRANSACT and Payck read
+// front to back in blocks, every field of a record up to the statement date
+// decoded, the lines the screen shows formatted to a sink and the printed
+// lines written in 64 KiB blocks to out_path.
+Reconciliation ReconciliationBase(const std::string& dir, const std::string& out_path) {
   namespace f = transaction_layout;
   Reconciliation r;
+  LineSink screen;
+  BlockFile paper(out_path);
+  Out(paper).Text("Checks Not Cleared:").End();
   bool past = false;
+  PlainTransaction t{};
   ForEachRecord(PathIn(dir, "TRANSACT"), f::kLength, [&](const uint8_t* p) {
     if (p[f::bank_number.offset] != kBalancedBank) return;
-    const int month = p[f::month.offset];
-    const int day = p[f::day.offset];
-    const int check = Int16(p + f::check_number.offset);
-    const double amount = Double(p + f::amount.offset);
-    past = past || After(month, day);
+    past = past || After(p[f::month.offset], p[f::day.offset]);
     if (past) {
-      if (check == 0) r.deposits_after += amount;
-      if (check > 0) r.checks_after += amount;
+      // Only bank, check number and amount count after the statement date.
+      const int check = Int16(p + f::check_number.offset);
+      if (check == 0) r.deposits_after += Double(p + f::amount.offset);
+      if (check > 0) r.checks_after += Double(p + f::amount.offset);
       return;
     }
-    r.computer_balance = Double(p + f::bank1_balance.offset);
-    if (p[f::cleared.offset] == 'Y' || check == 0) return;
+    DecodePlain(p, t);
+    if (t.check_number == 0 && t.day == kStatementDay && t.month == kStatementMonth) {
+      Out(paper)
+          .Text(" Deposit last day of period. Is it on bank statement? ")
+          .Picture(kReconciliationPicture, t.amount)
+          .End();
+    }
+    r.computer_balance = kBalancedBank == 1 ? t.bank1_balance : t.bank2_balance;
+    if (t.cleared == "Y" || t.check_number == 0) return;
+    Out(screen)
+        .Plain(t.day)
+        .Text(MonthName(t.month))
+        .Text(" ")
+        .Text(t.description)
+        .Text(t.payee)
+        .Picture(kReconciliationPicture, t.amount)
+        .End();
+    Out(paper)
+        .Plain(t.check_number)
+        .Plain(t.day)
+        .Text(MonthName(t.month))
+        .Text(t.description)
+        .Text(t.payee)
+        .Picture(kReconciliationPicture, t.amount)
+        .End();
     ++r.asked;
-    r.checks_not_cashed += amount;
+    r.checks_not_cashed += t.amount;
   });
+  Out(screen).Text(" Deposits after statement date ").Picture(kReconciliationPicture, r.deposits_after).End();
+  Out(screen).Text(" Checks after statement date   ").Picture(kReconciliationPicture, r.checks_after).End();
   namespace pf = payroll_layout;
   bool payroll_past = false;
   ForEachRecord(PathIn(dir, "Payck"), pf::kLength, [&](const uint8_t* p) {
     const double amount = Double(p + pf::check_amount.offset);
-    payroll_past = payroll_past || After(p[pf::month.offset], p[pf::day.offset]);
+    const int month = p[pf::month.offset];
+    const int day = p[pf::day.offset];
+    payroll_past = payroll_past || After(month, day);
     if (payroll_past) {
       r.payroll_after += amount;
       return;
     }
-    if (Int16(p + pf::check_number.offset) < 1) return;
+    const int check = Int16(p + pf::check_number.offset);
+    if (check < 1) return;
+    Out(screen)
+        .Text("Check Number ")
+        .Plain(check)
+        .Plain(day)
+        .Text(MonthName(month))
+        .Picture(kReconciliationPicture, amount)
+        .End();
+    Out(paper)
+        .Text("Payroll Check Number ")
+        .Plain(check)
+        .Plain(day)
+        .Text(MonthName(month))
+        .Picture("$$######.##", amount)
+        .End();
     ++r.payroll_asked;
     r.payroll_not_cashed += amount;
   });
+  Out(screen).Text("Payroll Checks Not Cashed ").Picture(kReconciliationPicture, r.payroll_not_cashed).End();
+  ReconciliationSummary(r, screen);
+  paper.EndLine();
+  ReconciliationSummary(r, paper);
   return r;
 }
 
@@ -392,7 +476,6 @@ JournalTotals JournalBase(const std::string& dir) {
 double JournalPrintBase(const std::string& dir, const std::string& out_path) {
   ScriptedTerminal terminal;
   Console con(terminal, SettingsForDirectory(dir));
-  FillMonthNames(con);
   LauncherSession session(con, [](const std::string&) { return true; });
   fill_status_names(session.status_names);
   read_contractor_names(con, session.data);
@@ -696,19 +779,16 @@ RunOnce ScanPaper(const std::string& dir) {
   };
 }
 
+// The printout against the baseline's, byte for byte.
 std::string CheckReconciliation(const std::string& dir) {
-  const Reconciliation r = ReconciliationBase(dir);
+  const std::string expected_path = PathIn(dir, "reconciliation_check.txt");
+  ReconciliationBase(dir, expected_path);
   const std::string printed = ReadFile(PathIn(dir, "printer.txt"));
-  const std::string difference =
-      " Difference, Should be Zero             " +
-      FormatPicture("$$#######.##",
-                    ((r.computer_balance + r.checks_not_cashed) - 1000) + r.payroll_not_cashed);
-  const std::string payroll_after =
-      " Payroll Checks after statement date    " + FormatPicture("$$#######.##", r.payroll_after);
-  const std::string checks_after =
-      " Checks withdrawn after statement date  " + FormatPicture("$$#######.##", r.checks_after);
-  for (const std::string& line : {difference, payroll_after, checks_after}) {
-    if (printed.find(line + "\n") == std::string::npos) return "the summary lacks [" + line + "]";
+  const std::string expected = ReadFile(expected_path);
+  std::remove(expected_path.c_str());
+  if (printed.empty()) return "nothing printed";
+  if (printed != expected) {
+    return "the printout differs from the baseline's:\n" + printed + "\nbaseline:\n" + expected;
   }
   return {};
 }
@@ -716,7 +796,8 @@ std::string CheckReconciliation(const std::string& dir) {
 RunOnce Reconcile(const std::string& dir) {
   const BookInfo info = BookInfo::Load(dir);
   const std::string keys = "a" + std::to_string(kStatementMonth) + "<ret>" + std::to_string(kStatementDay) +
-                           "<ret>1000<ret>" + std::to_string(kBalancedBank) + "<ret>x" +
+                           "<ret>" + std::to_string(static_cast<int>(kStatementBalance)) + "<ret>" +
+                           std::to_string(kBalancedBank) + "<ret>x" +
                            Repeat("n", info.Get("uncleared_checks")) + "y" +
                            Repeat("n", info.Get("open_payroll_checks")) + "x";
   return [dir, keys](Timing& timing) -> std::string {
@@ -820,7 +901,7 @@ int main(int argc, char** argv) {
     } else if (figure == "scan_paper_base") {
       run = base([dir, printer] { return ScanLinesBase(dir, &printer).running; });
     } else if (figure == "reconciliation_base") {
-      run = base([dir] { return ReconciliationBase(dir).checks_after; });
+      run = base([dir, printer] { return ReconciliationBase(dir, printer).checks_after; });
     } else if (figure == "journal_base") {
       run = base([dir, printer] { return JournalPrintBase(dir, printer); });
     } else if (figure == "journal_read_base") {
