@@ -78,6 +78,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       read_only_(other.read_only_),
       directory_unsynced_(other.directory_unsynced_),
       directory_(std::move(other.directory_)),
+      unsynced_from_(other.unsynced_from_),
       lock_depth_(other.lock_depth_),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
@@ -100,6 +101,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     read_only_ = other.read_only_;
     directory_unsynced_ = other.directory_unsynced_;
     directory_ = std::move(other.directory_);
+    unsynced_from_ = other.unsynced_from_;
     lock_depth_ = other.lock_depth_;
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
@@ -294,6 +296,7 @@ void RecordFile::Write(long n, SourceLocation where) {
     block_.clear();
     Fail(CodeForErrno(error, /*writing=*/true), where);
   }
+  if (offset + length > old_size && unsynced_from_ < 0) unsynced_from_ = old_size;
   // Keep the read-ahead block in step: copy the part of the record that it
   // holds. Bytes past its end are not held, so a later read there refills.
   if (block_start_ >= 0) {
@@ -316,7 +319,13 @@ void RecordFile::Sync(SourceLocation where) {
   if (!open_) Fail(kBadFileNumber, where);
   if (read_only_ || fd_ < 0) return;
   const int error = Files().Sync(fd_);
-  if (error != 0) Fail(CodeForErrno(error, /*writing=*/true), where);
+  if (error != 0) {
+    if (unsynced_from_ >= 0) Files().Truncate(fd_, unsynced_from_);
+    unsynced_from_ = -1;
+    DropBlock();
+    Fail(CodeForErrno(error, /*writing=*/true), where);
+  }
+  unsynced_from_ = -1;
   if (directory_unsynced_) {
     const int dir_error = Files().SyncDirectory(directory_);
     if (dir_error != 0) Fail(CodeForErrno(dir_error, /*writing=*/true), where);

@@ -49,7 +49,9 @@ class RecordFile {
   // An append that fails leaves the file at its old length.
   void Write(long n, SourceLocation where = SourceLocation::current());
   // What was written is on stable storage, and the file's directory entry
-  // too when this open made the file.
+  // too when this open made the file. When the sync fails, records appended
+  // since the last sync are taken off again, so that the step reported as
+  // failed leaves nothing behind to be entered twice.
   void Sync(SourceLocation where = SourceLocation::current());
 
   // Takes the lock for one change (exclusive) or one consistent reading
@@ -83,6 +85,9 @@ class RecordFile {
   // This open made the file: its directory is synced with the first Sync.
   bool directory_unsynced_ = false;
   std::string directory_;
+  // The file's length before the first append since the last sync; -1
+  // when nothing was appended since.
+  long long unsynced_from_ = -1;
   int lock_depth_ = 0;
   std::string name_;
   Record buffer_;

@@ -140,11 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, InjectedFaultTest,
     ::testing::Values(
         InjectedFault{"entry_disk_full", Call::kWrite, "TRANSACT", 1, ENOSPC, kDiskFull, 0, true},
-        InjectedFault{"check_number_sync_io_error", Call::kSync, "TRANSACT", 2, EIO, kDeviceIoError, 1,
-                      false},
+        // An append whose sync fails is taken off again: typed once more after
+        // the report, the entry is not in the book twice.
+        InjectedFault{"check_number_sync_io_error", Call::kSync, "TRANSACT", 2, EIO, kDeviceIoError, 1, true},
         InjectedFault{"stored_entry_disk_full", Call::kWrite, "TRANSACT", 3, ENOSPC, kDiskFull, 2, true},
         InjectedFault{"correction_disk_full", Call::kWrite, "TRANSACT", 4, ENOSPC, kDiskFull, 3, true},
-        InjectedFault{"entry_sync_io_error", Call::kSync, "TRANSACT", 1, EIO, kDeviceIoError, 0, false},
+        InjectedFault{"entry_sync_io_error", Call::kSync, "TRANSACT", 1, EIO, kDeviceIoError, 0, true},
         InjectedFault{"payroll_sync_io_error", Call::kSync, "Payck", 1, EIO, kDeviceIoError, 5, false},
         InjectedFault{"car_log_change_sync_full", Call::kSync, "CARLOG", 2, ENOSPC, kDiskFull, 7, false},
         InjectedFault{"contractor_write_io_error", Call::kWrite, "CONTRACT", 2, EIO, kDeviceIoError, 8,
