@@ -1,8 +1,10 @@
 #include "ledger/car_log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "console/field_editor.h"
 #include "console/print_target.h"
@@ -58,16 +60,6 @@ void write_car_log_entry(Ledger& ledger, CarLogState& log, LogWrite how) {
   file.Write(log.current_entry);
   file.Sync();
   log.entry_count = std::max(log.entry_count, log.current_entry);
-}
-
-void draw_car_log_menu(Console& con) {
-  con.screen.ClearScreen();
-  ShowLine(con, " Car Log ");
-  ShowLine(con, " ");
-  ShowLine(con, "     0 - Return to main menu");
-  ShowLine(con, "     A - New log entry ");
-  ShowLine(con, "     B - Scan entries ");
-  ShowLine(con, "");
 }
 
 // Entries one after another until an empty or blank-led text, or a mileage
@@ -191,6 +183,26 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
   }
 }
 
+// The car log's menu: its lines and what each letter does.
+struct LogChoice {
+  std::string_view line;
+  void (*run)(Ledger&, CarLogState&);
+};
+
+constexpr std::array<LogChoice, 2> kChoices{{
+    {"     A - New log entry ", new_entries},
+    {"     B - Scan entries ", scan_entries},
+}};
+
+void draw_car_log_menu(Console& con) {
+  con.screen.ClearScreen();
+  ShowLine(con, " Car Log ");
+  ShowLine(con, " ");
+  ShowLine(con, "     0 - Return to main menu");
+  for (const LogChoice& choice : kChoices) ShowLine(con, choice.line);
+  ShowLine(con, "");
+}
+
 }  // namespace
 
 void car_log_menu(Ledger& ledger) {
@@ -202,13 +214,9 @@ void car_log_menu(Ledger& ledger) {
   log.entry_count = count_entries(*ledger.carlog);
   for (;;) {
     draw_car_log_menu(con);
-    int choice = MenuKeyInRange(con, 0, 2);
+    const int choice = MenuKeyInRange(con, 0, static_cast<int>(kChoices.size()));
     if (choice == 0) return;
-    if (choice == 1) {
-      new_entries(ledger, log);
-    } else {
-      scan_entries(ledger, log);
-    }
+    kChoices[static_cast<size_t>(choice - 1)].run(ledger, log);
   }
 }
 
