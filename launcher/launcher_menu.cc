@@ -10,41 +10,57 @@
 namespace tb {
 namespace {
 
-// Menu keys A-E (choices 1-5) start these programs; F (6) is the journal.
-constexpr std::array<std::string_view, 5> kSuitePrograms{"ENTRY", "INITIAL", "SUMMARY", "PAY", "SECOND"};
-constexpr int kJournalChoice = 6;
-
-constexpr std::array<std::string_view, 22> kMenuRows{
+// The menu's head, then one entry a letter: its lines (the first names the
+// key) and the suite program it starts; the journal's entry starts none.
+constexpr std::array<std::string_view, 5> kMenuHead{
     " Which Program Do You Want To Use?",
     " Program Files Must Be In the Default Disk Drive. ",
     "",
     "    0 - EXIT TO OPERATING SYSTEM",
     "",
-    "    A - Entry Program - Enter / Change Transactions ",
-    "             Invoices, Purchase Orders, Checks, Packing Slips ",
-    "",
-    "    B - Initialization Program ",
-    "             Enter or Change Products, Accounts, AR/AP ",
-    "             Balance Sheets, Inventory Back Orders, Accounts Late",
-    "",
-    "    C - Summary Program         ",
-    "             Statements, End of Year, Post, 1099 forms, Print General Ledger",
-    "",
-    "    D - Payroll Program ",
-    "",
-    "    E - Secondary Program ",
-    "             Initialize/Change Contractors, Company Name, Employees",
-    "             Tax Tables, Depreciation Calculations, Etc.",
-    "",
-    "    F - Print Journal, Transactions (Part of Start Program)",
 };
+
+struct ProgramChoice {
+  std::string_view lines;  // rows separated by newlines
+  std::string_view program;
+};
+
+constexpr std::array<ProgramChoice, 6> kChoices{{
+    {"    A - Entry Program - Enter / Change Transactions \n"
+     "             Invoices, Purchase Orders, Checks, Packing Slips \n",
+     "ENTRY"},
+    {"    B - Initialization Program \n"
+     "             Enter or Change Products, Accounts, AR/AP \n"
+     "             Balance Sheets, Inventory Back Orders, Accounts Late\n",
+     "INITIAL"},
+    {"    C - Summary Program         \n"
+     "             Statements, End of Year, Post, 1099 forms, Print General Ledger\n",
+     "SUMMARY"},
+    {"    D - Payroll Program \n", "PAY"},
+    {"    E - Secondary Program \n"
+     "             Initialize/Change Contractors, Company Name, Employees\n"
+     "             Tax Tables, Depreciation Calculations, Etc.\n",
+     "SECOND"},
+    {"    F - Print Journal, Transactions (Part of Start Program)", ""},
+}};
+
+// Each row of the text, a final newline giving a blank row after it.
+void show_rows(Console& con, std::string_view rows) {
+  for (;;) {
+    const size_t end = rows.find('\n');
+    ShowLine(con, rows.substr(0, end));
+    if (end == std::string_view::npos) return;
+    rows.remove_prefix(end + 1);
+  }
+}
 
 void draw_program_menu(Console& con) {
   con.screen.ClearScreen();
   con.screen.MoveCursor(25, 1);
   con.screen.PrintText("Note: All Programs can be run directly from DOS.  ");
   con.screen.MoveCursor(1, 1);
-  for (std::string_view row : kMenuRows) ShowLine(con, row);
+  for (std::string_view row : kMenuHead) ShowLine(con, row);
+  for (const ProgramChoice& choice : kChoices) show_rows(con, choice.lines);
 }
 
 }  // namespace
@@ -53,14 +69,17 @@ void show_program_menu(LauncherSession& session) {
   Console& con = session.con;
   for (;;) {
     draw_program_menu(con);
-    int choice = MenuKey(con);
-    while (choice > kJournalChoice) choice = MenuKey(con);
-    if (choice == 0) {
+    int key = MenuKey(con);
+    while (key > static_cast<int>(kChoices.size())) key = MenuKey(con);
+    if (key == 0) {
       if (confirm_exit(session)) return;
-    } else if (choice == kJournalChoice) {
+      continue;
+    }
+    const ProgramChoice& choice = kChoices[static_cast<size_t>(key - 1)];
+    if (choice.program.empty()) {
       print_journal(session);
     } else {
-      start_suite_program(session, kSuitePrograms[static_cast<size_t>(choice - 1)]);
+      start_suite_program(session, choice.program);
       return;
     }
   }
