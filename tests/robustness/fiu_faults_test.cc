@@ -151,6 +151,9 @@ std::map<std::string, std::function<void(Fiu&)>> Scenarios() {
     Outcome o = LedgerRun(
         fiu, AtChangesPrompt,
         [&] {
+          // libfiu cuts the count by random() % count, which leaves it whole
+          // now and then; from this seed the first cut takes 23 of 80 bytes.
+          ::srandom(1);
           fiu.enable_external("posix/io/rw/pwrite/reduce", 1, nullptr, 0, ReduceFirst);
           fiu.enable_external("posix/io/rw/pwrite", 1, reinterpret_cast<void*>(intptr_t{ENOSPC}), 0,
                               PwriteFailsSecond);
