@@ -104,8 +104,24 @@ TEST(BooksCheck, TheLastRecordNotInUseIsNotCounted) {
 }
 
 TEST(BooksCheck, BalancesCarriedIntoTheFirstRecordAreItsOpeningBalances) {
-  DemoBooks books({Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250),
-                   Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)});
+  DemoBooks books({TransactionRecord{.month = 3,
+                                     .day = 1,
+                                     .description = "Rent",
+                                     .payee = "Landlord",
+                                     .amount = 100,
+                                     .class_number = 4,
+                                     .check_number = 12,
+                                     .bank_number = 1,
+                                     .bank1_balance = 900,
+                                     .bank2_balance = 250},
+                   TransactionRecord{.month = 3,
+                                     .day = 2,
+                                     .description = "Sales",
+                                     .amount = 50,
+                                     .class_number = 1,
+                                     .bank_number = 2,
+                                     .bank1_balance = 900,
+                                     .bank2_balance = 300}});
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
@@ -136,7 +152,13 @@ TEST(BooksCheck, MissingBookIsAFailure) {
 TEST(BooksCheck, DriveDirectoriesFollowTheEnvironment) {
   DemoBooks books;
   TempDir drive;
-  drive.Write("TRANSACT", EncodeBook({Entry(1, 1, "x", "", 5, 1, 2, 0, 0, 5)}));
+  drive.Write("TRANSACT", EncodeBook({TransactionRecord{.month = 1,
+                                                        .day = 1,
+                                                        .description = "x",
+                                                        .amount = 5,
+                                                        .class_number = 1,
+                                                        .bank_number = 2,
+                                                        .bank2_balance = 5}}));
   ::setenv("TALLYBOOK_DRIVE_C", drive.path().c_str(), 1);
   const BooksResult r = books.Run({"check", "--drive", "C"});
   ::unsetenv("TALLYBOOK_DRIVE_C");
@@ -145,7 +167,12 @@ TEST(BooksCheck, DriveDirectoriesFollowTheEnvironment) {
 }
 
 TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
-  std::vector<TransactionRecord> book(100, Entry(1, 1, "Huge", "", 9.9e11, 1, 1, 0, 0, 0));
+  std::vector<TransactionRecord> book(100, TransactionRecord{.month = 1,
+                                                             .day = 1,
+                                                             .description = "Huge",
+                                                             .amount = 9.9e11,
+                                                             .class_number = 1,
+                                                             .bank_number = 1});
   DemoBooks books(book);
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 1);

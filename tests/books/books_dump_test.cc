@@ -36,9 +36,25 @@ std::vector<DumpCase> DumpCases() {
   std::vector<DumpCase> cases;
   cases.push_back(
       {"TRANSACT",
-       EncodeBook({Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),
-                   Entry(1, 9, "Wiring, shop", "Rosa \"Sparky\" Alvarez", 420.5, 7, 1, -1002, 3729.5, 0.01,
-                         "Y", 2)}),
+       EncodeBook({TransactionRecord{.month = 1,
+                                     .day = 2,
+                                     .description = "Opening deposit",
+                                     .amount = 5000,
+                                     .class_number = 12,
+                                     .bank_number = 1,
+                                     .bank1_balance = 5000},
+                   TransactionRecord{.month = 1,
+                                     .day = 9,
+                                     .description = "Wiring, shop",
+                                     .payee = "Rosa \"Sparky\" Alvarez",
+                                     .amount = 420.5,
+                                     .class_number = 7,
+                                     .contractor_number = 2,
+                                     .check_number = -1002,
+                                     .cleared = "Y",
+                                     .bank_number = 1,
+                                     .bank1_balance = 3729.5,
+                                     .bank2_balance = 0.01}}),
        "record,month,day,description,payee,amount,class_number,contractor_number,check_number,"
        "cleared,bank_number,bank1_balance,bank2_balance\r\n"
        "1,1,2,Opening deposit,,5000,12,0,0,N,1,5000,0\r\n"

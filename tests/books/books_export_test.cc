@@ -148,8 +148,24 @@ TEST(BooksExport, RecordsThatCannotBeReadSoundly) {
 
 TEST(BooksExport, BalancesCarriedIntoTheFirstRecordOpenTheBook) {
   std::vector<TransactionRecord> book = {
-      Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250),
-      Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300),
+      TransactionRecord{.month = 3,
+                        .day = 1,
+                        .description = "Rent",
+                        .payee = "Landlord",
+                        .amount = 100,
+                        .class_number = 4,
+                        .check_number = 12,
+                        .bank_number = 1,
+                        .bank1_balance = 900,
+                        .bank2_balance = 250},
+      TransactionRecord{.month = 3,
+                        .day = 2,
+                        .description = "Sales",
+                        .amount = 50,
+                        .class_number = 1,
+                        .bank_number = 2,
+                        .bank1_balance = 900,
+                        .bank2_balance = 300},
   };
   DemoBooks books(book);
   const BooksResult r = books.Run({"export", "--year", "2024"});
@@ -216,8 +232,29 @@ TEST(BooksExport, TransactOnDriveB) {
 // Names from BANK and CLASS that hledger would read otherwise: a colon
 // (a sub-account), two blanks (the end of the name), a semicolon.
 TEST(BooksExport, AccountNamesAreMadeSafe) {
-  DemoBooks books({Entry(1, 2, "(draft)", "", 10, 1, 1, 0, 10, 0), Entry(1, 3, "Fee", "", 4, 2, 2, 7, 10, -4),
-                   Entry(1, 4, "Odd class", "", 1, 77, 0, 0, 10, -4)});
+  DemoBooks books({TransactionRecord{.month = 1,
+                                     .day = 2,
+                                     .description = "(draft)",
+                                     .amount = 10,
+                                     .class_number = 1,
+                                     .bank_number = 1,
+                                     .bank1_balance = 10},
+                   TransactionRecord{.month = 1,
+                                     .day = 3,
+                                     .description = "Fee",
+                                     .amount = 4,
+                                     .class_number = 2,
+                                     .check_number = 7,
+                                     .bank_number = 2,
+                                     .bank1_balance = 10,
+                                     .bank2_balance = -4},
+                   TransactionRecord{.month = 1,
+                                     .day = 4,
+                                     .description = "Odd class",
+                                     .amount = 1,
+                                     .class_number = 77,
+                                     .bank1_balance = 10,
+                                     .bank2_balance = -4}});
   books.dir.Write("BANK", "2\r\nCity:  Bank,0,0\r\nCity:  Bank,0,0\r\n");
   books.dir.Write("CLASS", "2\r\n\"Fees; misc\",2,0\r\nBank   charges,1,0\r\n");
   const BooksResult r = books.Run({"export", "--year", "2024"});
@@ -237,7 +274,13 @@ TEST(BooksExport, AccountNamesAreMadeSafe) {
 }
 
 TEST(BooksExport, TextsInThePcCharacterSetBecomeUnicode) {
-  TransactionRecord t = Entry(1, 2, "Caf\x82 au lait", "", 10, 1, 1, 0, 10, 0);
+  TransactionRecord t = TransactionRecord{.month = 1,
+                                          .day = 2,
+                                          .description = "Caf\x82 au lait",
+                                          .amount = 10,
+                                          .class_number = 1,
+                                          .bank_number = 1,
+                                          .bank1_balance = 10};
   DemoBooks books({t});
   books.dir.Write("BANK", "1\r\nBanco Espa\xa4ol,0,0\r\n");
   const BooksResult r = books.Run({"export", "--year", "2024"});
@@ -249,8 +292,20 @@ TEST(BooksExport, TextsInThePcCharacterSetBecomeUnicode) {
 }
 
 TEST(BooksExport, AmountsBelowACentAreKept) {
-  DemoBooks books({Entry(1, 2, "Interest", "", 0.125, 3, 1, 0, 0.125, 0),
-                   Entry(1, 3, "Interest", "", 0.2, 3, 1, 0, 0.125 + 0.2, 0)});
+  DemoBooks books({TransactionRecord{.month = 1,
+                                     .day = 2,
+                                     .description = "Interest",
+                                     .amount = 0.125,
+                                     .class_number = 3,
+                                     .bank_number = 1,
+                                     .bank1_balance = 0.125},
+                   TransactionRecord{.month = 1,
+                                     .day = 3,
+                                     .description = "Interest",
+                                     .amount = 0.2,
+                                     .class_number = 3,
+                                     .bank_number = 1,
+                                     .bank1_balance = 0.125 + 0.2}});
   const BooksResult r = books.Run({"export", "--year", "2024"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(Block(r.out, 1).find("$0.125 = $0.125\n"), std::string::npos);
@@ -316,8 +371,24 @@ TEST_F(BooksHledger, UnusualBooksStillPass) {
 }
 
 TEST_F(BooksHledger, CarriedBalancesOpenTheBook) {
-  DemoBooks books({Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250),
-                   Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)});
+  DemoBooks books({TransactionRecord{.month = 3,
+                                     .day = 1,
+                                     .description = "Rent",
+                                     .payee = "Landlord",
+                                     .amount = 100,
+                                     .class_number = 4,
+                                     .check_number = 12,
+                                     .bank_number = 1,
+                                     .bank1_balance = 900,
+                                     .bank2_balance = 250},
+                   TransactionRecord{.month = 3,
+                                     .day = 2,
+                                     .description = "Sales",
+                                     .amount = 50,
+                                     .class_number = 1,
+                                     .bank_number = 2,
+                                     .bank1_balance = 900,
+                                     .bank2_balance = 300}});
   const BooksResult r = books.Run({"export", "--year", "2024"});
   const std::string journal = WriteJournal(books, r.out);
   const BooksResult strict = Hledger(journal, "check --strict");
@@ -355,14 +426,42 @@ TEST_F(BooksLedger, ExportsPassThePedanticMode) {
       {"unusual", unusual, "2\r\nCity:  Bank,0,0\r\nCity:  Bank,0,0\r\n",
        "$2357.32  assets:bank:City- Bank\n", "$1893.17  assets:bank:City- Bank - bank 2\n"},
       {"carried",
-       {Entry(3, 1, "Rent", "Landlord", 100, 4, 1, 12, 900, 250),
-        Entry(3, 2, "Sales", "", 50, 1, 2, 0, 900, 300)},
+       {TransactionRecord{.month = 3,
+                          .day = 1,
+                          .description = "Rent",
+                          .payee = "Landlord",
+                          .amount = 100,
+                          .class_number = 4,
+                          .check_number = 12,
+                          .bank_number = 1,
+                          .bank1_balance = 900,
+                          .bank2_balance = 250},
+        TransactionRecord{.month = 3,
+                          .day = 2,
+                          .description = "Sales",
+                          .amount = 50,
+                          .class_number = 1,
+                          .bank_number = 2,
+                          .bank1_balance = 900,
+                          .bank2_balance = 300}},
        nullptr,
        "$900.00  assets:bank:First National Bank",
        "$300.00  assets:bank:Farmers"},
       {"below a cent",
-       {Entry(1, 2, "Interest", "", 0.125, 3, 1, 0, 0.125, 0),
-        Entry(1, 3, "Interest", "", 0.2, 3, 1, 0, 0.325, 0)},
+       {TransactionRecord{.month = 1,
+                          .day = 2,
+                          .description = "Interest",
+                          .amount = 0.125,
+                          .class_number = 3,
+                          .bank_number = 1,
+                          .bank1_balance = 0.125},
+        TransactionRecord{.month = 1,
+                          .day = 3,
+                          .description = "Interest",
+                          .amount = 0.2,
+                          .class_number = 3,
+                          .bank_number = 1,
+                          .bank1_balance = 0.325}},
        nullptr,
        "$0.325  assets:bank:First National Bank",
        "assets"},

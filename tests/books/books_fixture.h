@@ -34,25 +34,6 @@ inline BooksResult RunBooks(const std::vector<std::string>& args) {
   return result;
 }
 
-inline TransactionRecord Entry(int month, int day, std::string description, std::string payee, double amount,
-                               int class_number, int bank, int check, double bank1, double bank2,
-                               std::string cleared = "N", int contractor = 0) {
-  TransactionRecord t;
-  t.month = month;
-  t.day = day;
-  t.description = std::move(description);
-  t.payee = std::move(payee);
-  t.amount = amount;
-  t.class_number = class_number;
-  t.contractor_number = contractor;
-  t.check_number = check;
-  t.cleared = std::move(cleared);
-  t.bank_number = bank;
-  t.bank1_balance = bank1;
-  t.bank2_balance = bank2;
-  return t;
-}
-
 // Two months of the demo company's book with every kind of record in it,
 // one record dated before the one above it and one on 30 February (both of
 // which the ledger allows), the balances worked out by hand. Demo banks: 1 First National Bank,
@@ -62,22 +43,153 @@ inline TransactionRecord Entry(int month, int day, std::string description, std:
 // 12 Transfer.
 inline std::vector<TransactionRecord> DemoBook() {
   return {
-      Entry(1, 2, "Opening deposit", "", 5000, 12, 1, 0, 5000, 0),                                    // 1
-      Entry(1, 3, "Savings opening", "", 2000, 12, 2, 0, 5000, 2000),                                 // 2
-      Entry(1, 5, "January rent", "Main Street Properties", 850, 4, 1, 1001, 4150, 2000, "Y"),        // 3
-      Entry(1, 9, "Wiring, shop", "Rosa Alvarez Electric", 420.5, 7, 1, 1002, 3729.5, 2000, "Y", 2),  // 4
-      Entry(1, 12, "Sales; week 2", "Cash sales", 1275.25, 1, 1, 0, 5004.75, 2000),                   // 5
-      Entry(1, 15, "Truck mileage", "", 300, 8, 0, 0, 5004.75, 2000),                                 // 6
-      Entry(1, 20, "Liability insurance", "Prairie Mutual", 610, 9, 2, 2001, 5004.75, 1390),          // 7
-      Entry(1, 31, "Interest", "", 3.17, 3, 2, 0, 5004.75, 1393.17),                                  // 8
-      Entry(2, 2, "Roof repair", "Bert Olson Roofing", 1200, 7, 1, 1003, 3804.75, 1393.17, "N", 4),   // 9
-      Entry(2, 3, "Transfer to savings", "", 500, 12, 1, 1004, 3304.75, 1393.17, "Y"),                // 10
-      Entry(2, 3, "Transfer from checking", "", 500, 12, 2, 0, 3304.75, 1893.17),                     // 11
-      Entry(2, 14, "Service call", "J. Doe | Sons", 240, 2, 1, 0, 3544.75, 1893.17),                  // 12
-      Entry(2, 20, "Voided check", "", 99, 6, 1, -7, 3544.75, 1893.17),                               // 13
-      Entry(2, 25, "Petty cash", "", 40, 6, 3, 3001, 3544.75, 1893.17),                               // 14
-      Entry(2, 10, "Owner draw", "", 1000, 11, 1, 1006, 2544.75, 1893.17),                            // 15
-      Entry(2, 30, "Power", "City Power & Light", 187.43, 5, 1, 1005, 2357.32, 1893.17),              // 16
+      TransactionRecord{.month = 1,
+                        .day = 2,
+                        .description = "Opening deposit",
+                        .amount = 5000,
+                        .class_number = 12,
+                        .bank_number = 1,
+                        .bank1_balance = 5000},  // 1
+      TransactionRecord{.month = 1,
+                        .day = 3,
+                        .description = "Savings opening",
+                        .amount = 2000,
+                        .class_number = 12,
+                        .bank_number = 2,
+                        .bank1_balance = 5000,
+                        .bank2_balance = 2000},  // 2
+      TransactionRecord{.month = 1,
+                        .day = 5,
+                        .description = "January rent",
+                        .payee = "Main Street Properties",
+                        .amount = 850,
+                        .class_number = 4,
+                        .check_number = 1001,
+                        .cleared = "Y",
+                        .bank_number = 1,
+                        .bank1_balance = 4150,
+                        .bank2_balance = 2000},  // 3
+      TransactionRecord{.month = 1,
+                        .day = 9,
+                        .description = "Wiring, shop",
+                        .payee = "Rosa Alvarez Electric",
+                        .amount = 420.5,
+                        .class_number = 7,
+                        .contractor_number = 2,
+                        .check_number = 1002,
+                        .cleared = "Y",
+                        .bank_number = 1,
+                        .bank1_balance = 3729.5,
+                        .bank2_balance = 2000},  // 4
+      TransactionRecord{.month = 1,
+                        .day = 12,
+                        .description = "Sales; week 2",
+                        .payee = "Cash sales",
+                        .amount = 1275.25,
+                        .class_number = 1,
+                        .bank_number = 1,
+                        .bank1_balance = 5004.75,
+                        .bank2_balance = 2000},  // 5
+      TransactionRecord{.month = 1,
+                        .day = 15,
+                        .description = "Truck mileage",
+                        .amount = 300,
+                        .class_number = 8,
+                        .bank1_balance = 5004.75,
+                        .bank2_balance = 2000},  // 6
+      TransactionRecord{.month = 1,
+                        .day = 20,
+                        .description = "Liability insurance",
+                        .payee = "Prairie Mutual",
+                        .amount = 610,
+                        .class_number = 9,
+                        .check_number = 2001,
+                        .bank_number = 2,
+                        .bank1_balance = 5004.75,
+                        .bank2_balance = 1390},  // 7
+      TransactionRecord{.month = 1,
+                        .day = 31,
+                        .description = "Interest",
+                        .amount = 3.17,
+                        .class_number = 3,
+                        .bank_number = 2,
+                        .bank1_balance = 5004.75,
+                        .bank2_balance = 1393.17},  // 8
+      TransactionRecord{.month = 2,
+                        .day = 2,
+                        .description = "Roof repair",
+                        .payee = "Bert Olson Roofing",
+                        .amount = 1200,
+                        .class_number = 7,
+                        .contractor_number = 4,
+                        .check_number = 1003,
+                        .bank_number = 1,
+                        .bank1_balance = 3804.75,
+                        .bank2_balance = 1393.17},  // 9
+      TransactionRecord{.month = 2,
+                        .day = 3,
+                        .description = "Transfer to savings",
+                        .amount = 500,
+                        .class_number = 12,
+                        .check_number = 1004,
+                        .cleared = "Y",
+                        .bank_number = 1,
+                        .bank1_balance = 3304.75,
+                        .bank2_balance = 1393.17},  // 10
+      TransactionRecord{.month = 2,
+                        .day = 3,
+                        .description = "Transfer from checking",
+                        .amount = 500,
+                        .class_number = 12,
+                        .bank_number = 2,
+                        .bank1_balance = 3304.75,
+                        .bank2_balance = 1893.17},  // 11
+      TransactionRecord{.month = 2,
+                        .day = 14,
+                        .description = "Service call",
+                        .payee = "J. Doe | Sons",
+                        .amount = 240,
+                        .class_number = 2,
+                        .bank_number = 1,
+                        .bank1_balance = 3544.75,
+                        .bank2_balance = 1893.17},  // 12
+      TransactionRecord{.month = 2,
+                        .day = 20,
+                        .description = "Voided check",
+                        .amount = 99,
+                        .class_number = 6,
+                        .check_number = -7,
+                        .bank_number = 1,
+                        .bank1_balance = 3544.75,
+                        .bank2_balance = 1893.17},  // 13
+      TransactionRecord{.month = 2,
+                        .day = 25,
+                        .description = "Petty cash",
+                        .amount = 40,
+                        .class_number = 6,
+                        .check_number = 3001,
+                        .bank_number = 3,
+                        .bank1_balance = 3544.75,
+                        .bank2_balance = 1893.17},  // 14
+      TransactionRecord{.month = 2,
+                        .day = 10,
+                        .description = "Owner draw",
+                        .amount = 1000,
+                        .class_number = 11,
+                        .check_number = 1006,
+                        .bank_number = 1,
+                        .bank1_balance = 2544.75,
+                        .bank2_balance = 1893.17},  // 15
+      TransactionRecord{.month = 2,
+                        .day = 30,
+                        .description = "Power",
+                        .payee = "City Power & Light",
+                        .amount = 187.43,
+                        .class_number = 5,
+                        .check_number = 1005,
+                        .bank_number = 1,
+                        .bank1_balance = 2357.32,
+                        .bank2_balance = 1893.17},  // 16
   };
 }
 inline constexpr std::string_view kDemoBank1 = "2357.32";

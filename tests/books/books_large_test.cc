@@ -178,7 +178,15 @@ TEST(BooksLarge, ReadsWaitForAnotherDesksSave) {
   Outputs check;
   desk.Lock(LockKind::kExclusive);
   // Half way through the save: a new record whose balance is not yet right.
-  encode_transaction(Entry(3, 1, "Sales", "", 100, 1, 1, 0, 1, 1893.17), desk.Buffer());
+  encode_transaction(TransactionRecord{.month = 3,
+                                       .day = 1,
+                                       .description = "Sales",
+                                       .amount = 100,
+                                       .class_number = 1,
+                                       .bank_number = 1,
+                                       .bank1_balance = 1,
+                                       .bank2_balance = 1893.17},
+                     desk.Buffer());
   desk.Write(17);
   std::thread reader([&] { check = Tallybook(books.dir, {"check"}); });
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -187,7 +195,15 @@ TEST(BooksLarge, ReadsWaitForAnotherDesksSave) {
          std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  encode_transaction(Entry(3, 1, "Sales", "", 100, 1, 1, 0, 2457.32, 1893.17), desk.Buffer());
+  encode_transaction(TransactionRecord{.month = 3,
+                                       .day = 1,
+                                       .description = "Sales",
+                                       .amount = 100,
+                                       .class_number = 1,
+                                       .bank_number = 1,
+                                       .bank1_balance = 2457.32,
+                                       .bank2_balance = 1893.17},
+                     desk.Buffer());
   desk.Write(17);
   desk.Unlock();
   reader.join();

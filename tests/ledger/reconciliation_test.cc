@@ -16,44 +16,148 @@ using test::PayrollCheck;
 using test::Session;
 using Lines = std::vector<std::string>;
 
-TransactionRecord Tx(int month, int day, std::string description, std::string payee, double amount,
-                     int bank_number, int check_number, double bank1, double bank2,
-                     std::string cleared = "N") {
-  TransactionRecord t;
-  t.month = month;
-  t.day = day;
-  t.description = std::move(description);
-  t.payee = std::move(payee);
-  t.amount = amount;
-  t.class_number = 1;
-  t.bank_number = bank_number;
-  t.check_number = check_number;
-  t.cleared = std::move(cleared);
-  t.bank1_balance = bank1;
-  t.bank2_balance = bank2;
-  return t;
-}
-
 // Two banks across a statement dated 28 February. Record 10 (bank 2, after
 // the date) stands before record 11 (bank 1, on the date), and record 13
 // is dated before the statement but lies after the first later record.
 std::vector<TransactionRecord> TwoBanks() {
   return {
-      Tx(1, 5, "Opening deposit", "Bank", 1000, 1, 0, 1000, 0),    // 1
-      Tx(1, 10, "Rent", "Landlord", 200, 1, 101, 800, 0, "Y"),     // 2
-      Tx(1, 12, "Savings deposit", "", 500, 2, 0, 800, 500),       // 3
-      Tx(2, 3, "Paper", "Stationer", 150, 1, 102, 650, 500),       // 4
-      Tx(2, 5, "Insurance", "Insurer", 75, 2, 201, 650, 425),      // 5
-      Tx(2, 10, "Supplies", "Office Mart", 50, 1, 103, 600, 425),  // 6
-      Tx(2, 15, "Refund", "Shop", 30, 1, -7, 600, 425),            // 7
-      Tx(2, 20, "Depreciation", "", 99, 0, 0, 600, 425),           // 8
-      Tx(2, 28, "Takings", "", 300, 1, 0, 900, 425),               // 9
-      Tx(3, 1, "Fees", "Savings bank", 40, 2, 202, 900, 385),      // 10
-      Tx(2, 28, "Stamps", "Post office", 5, 1, 106, 895, 385),     // 11
-      Tx(3, 2, "Phone", "Telco", 100, 1, 104, 795, 385),           // 12
-      Tx(3, 3, "Takings", "", 250, 1, 0, 1045, 385),               // 13
-      Tx(2, 25, "Late entry", "Grocer", 20, 1, 105, 1025, 385),    // 14
-      Tx(3, 4, "Interest", "", 60, 2, 0, 1025, 445),               // 15
+      TransactionRecord{.month = 1,
+                        .day = 5,
+                        .description = "Opening deposit",
+                        .payee = "Bank",
+                        .amount = 1000,
+                        .class_number = 1,
+                        .bank_number = 1,
+                        .bank1_balance = 1000},  // 1
+      TransactionRecord{.month = 1,
+                        .day = 10,
+                        .description = "Rent",
+                        .payee = "Landlord",
+                        .amount = 200,
+                        .class_number = 1,
+                        .check_number = 101,
+                        .cleared = "Y",
+                        .bank_number = 1,
+                        .bank1_balance = 800},  // 2
+      TransactionRecord{.month = 1,
+                        .day = 12,
+                        .description = "Savings deposit",
+                        .amount = 500,
+                        .class_number = 1,
+                        .bank_number = 2,
+                        .bank1_balance = 800,
+                        .bank2_balance = 500},  // 3
+      TransactionRecord{.month = 2,
+                        .day = 3,
+                        .description = "Paper",
+                        .payee = "Stationer",
+                        .amount = 150,
+                        .class_number = 1,
+                        .check_number = 102,
+                        .bank_number = 1,
+                        .bank1_balance = 650,
+                        .bank2_balance = 500},  // 4
+      TransactionRecord{.month = 2,
+                        .day = 5,
+                        .description = "Insurance",
+                        .payee = "Insurer",
+                        .amount = 75,
+                        .class_number = 1,
+                        .check_number = 201,
+                        .bank_number = 2,
+                        .bank1_balance = 650,
+                        .bank2_balance = 425},  // 5
+      TransactionRecord{.month = 2,
+                        .day = 10,
+                        .description = "Supplies",
+                        .payee = "Office Mart",
+                        .amount = 50,
+                        .class_number = 1,
+                        .check_number = 103,
+                        .bank_number = 1,
+                        .bank1_balance = 600,
+                        .bank2_balance = 425},  // 6
+      TransactionRecord{.month = 2,
+                        .day = 15,
+                        .description = "Refund",
+                        .payee = "Shop",
+                        .amount = 30,
+                        .class_number = 1,
+                        .check_number = -7,
+                        .bank_number = 1,
+                        .bank1_balance = 600,
+                        .bank2_balance = 425},  // 7
+      TransactionRecord{.month = 2,
+                        .day = 20,
+                        .description = "Depreciation",
+                        .amount = 99,
+                        .class_number = 1,
+                        .bank1_balance = 600,
+                        .bank2_balance = 425},  // 8
+      TransactionRecord{.month = 2,
+                        .day = 28,
+                        .description = "Takings",
+                        .amount = 300,
+                        .class_number = 1,
+                        .bank_number = 1,
+                        .bank1_balance = 900,
+                        .bank2_balance = 425},  // 9
+      TransactionRecord{.month = 3,
+                        .day = 1,
+                        .description = "Fees",
+                        .payee = "Savings bank",
+                        .amount = 40,
+                        .class_number = 1,
+                        .check_number = 202,
+                        .bank_number = 2,
+                        .bank1_balance = 900,
+                        .bank2_balance = 385},  // 10
+      TransactionRecord{.month = 2,
+                        .day = 28,
+                        .description = "Stamps",
+                        .payee = "Post office",
+                        .amount = 5,
+                        .class_number = 1,
+                        .check_number = 106,
+                        .bank_number = 1,
+                        .bank1_balance = 895,
+                        .bank2_balance = 385},  // 11
+      TransactionRecord{.month = 3,
+                        .day = 2,
+                        .description = "Phone",
+                        .payee = "Telco",
+                        .amount = 100,
+                        .class_number = 1,
+                        .check_number = 104,
+                        .bank_number = 1,
+                        .bank1_balance = 795,
+                        .bank2_balance = 385},  // 12
+      TransactionRecord{.month = 3,
+                        .day = 3,
+                        .description = "Takings",
+                        .amount = 250,
+                        .class_number = 1,
+                        .bank_number = 1,
+                        .bank1_balance = 1045,
+                        .bank2_balance = 385},  // 13
+      TransactionRecord{.month = 2,
+                        .day = 25,
+                        .description = "Late entry",
+                        .payee = "Grocer",
+                        .amount = 20,
+                        .class_number = 1,
+                        .check_number = 105,
+                        .bank_number = 1,
+                        .bank1_balance = 1025,
+                        .bank2_balance = 385},  // 14
+      TransactionRecord{.month = 3,
+                        .day = 4,
+                        .description = "Interest",
+                        .amount = 60,
+                        .class_number = 1,
+                        .bank_number = 2,
+                        .bank1_balance = 1025,
+                        .bank2_balance = 445},  // 15
   };
 }
 
@@ -315,11 +419,42 @@ TEST(Reconciliation, ZeroMonthOrDayLeavesWithoutOutput) {
 TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
   // The bank 2 record before the date ends nothing; record 4 is dated
   // earlier but lies after the first later record.
-  Reconciliation r(
-      Dialogue("0", 1) + "N" + kLeaveSummary,
-      test::EncodeBook({Tx(1, 5, "Savings", "", 80, 2, 0, 0, 80), Tx(3, 1, "Takings", "", 100, 1, 0, 100, 80),
-                        Tx(3, 2, "Rent", "Landlord", 50, 1, 110, 50, 80),
-                        Tx(1, 15, "Paper", "Stationer", 20, 1, 111, 30, 80)}));
+  Reconciliation r(Dialogue("0", 1) + "N" + kLeaveSummary,
+                   test::EncodeBook({TransactionRecord{.month = 1,
+                                                       .day = 5,
+                                                       .description = "Savings",
+                                                       .amount = 80,
+                                                       .class_number = 1,
+                                                       .bank_number = 2,
+                                                       .bank2_balance = 80},
+                                     TransactionRecord{.month = 3,
+                                                       .day = 1,
+                                                       .description = "Takings",
+                                                       .amount = 100,
+                                                       .class_number = 1,
+                                                       .bank_number = 1,
+                                                       .bank1_balance = 100,
+                                                       .bank2_balance = 80},
+                                     TransactionRecord{.month = 3,
+                                                       .day = 2,
+                                                       .description = "Rent",
+                                                       .payee = "Landlord",
+                                                       .amount = 50,
+                                                       .class_number = 1,
+                                                       .check_number = 110,
+                                                       .bank_number = 1,
+                                                       .bank1_balance = 50,
+                                                       .bank2_balance = 80},
+                                     TransactionRecord{.month = 1,
+                                                       .day = 15,
+                                                       .description = "Paper",
+                                                       .payee = "Stationer",
+                                                       .amount = 20,
+                                                       .class_number = 1,
+                                                       .check_number = 111,
+                                                       .bank_number = 1,
+                                                       .bank1_balance = 30,
+                                                       .bank2_balance = 80}}));
   ASSERT_EQ(r.result, 0);
   EXPECT_EQ(test::RowStarting(r.s, " Has check cleared"), 0);
   EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
@@ -337,8 +472,23 @@ TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
 
 TEST(Reconciliation, EveryRecordOnOrBeforeTheStatement) {
   Reconciliation r(Dialogue("-12.5", 2) + "N" + kLeaveSummary,
-                   test::EncodeBook({Tx(2, 1, "Takings", "", 100, 2, 0, 0, 100),
-                                     Tx(2, 28, "Fees", "Bank", 112.5, 2, 7, 0, -12.5, "Y")}));
+                   test::EncodeBook({TransactionRecord{.month = 2,
+                                                       .day = 1,
+                                                       .description = "Takings",
+                                                       .amount = 100,
+                                                       .class_number = 1,
+                                                       .bank_number = 2,
+                                                       .bank2_balance = 100},
+                                     TransactionRecord{.month = 2,
+                                                       .day = 28,
+                                                       .description = "Fees",
+                                                       .payee = "Bank",
+                                                       .amount = 112.5,
+                                                       .class_number = 1,
+                                                       .check_number = 7,
+                                                       .cleared = "Y",
+                                                       .bank_number = 2,
+                                                       .bank2_balance = -12.5}}));
   ASSERT_EQ(r.result, 0);
   EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
                                Summary({.computer_balance = "     -$12.50",
@@ -358,8 +508,22 @@ TEST(Reconciliation, SumsKeepTheirOrder) {
   // check is added to the computer balance before the statement is taken
   // off (the other way round it would be 1).
   Reconciliation r(Dialogue("100000000000000000", 1) + "NN" + kLeaveSummary,
-                   test::EncodeBook({Tx(2, 1, "Takings", "", 1e17, 1, 0, 1e17, 0),
-                                     Tx(2, 2, "Check", "Payee", 1, 1, 5, 1e17, 0)}));
+                   test::EncodeBook({TransactionRecord{.month = 2,
+                                                       .day = 1,
+                                                       .description = "Takings",
+                                                       .amount = 1e17,
+                                                       .class_number = 1,
+                                                       .bank_number = 1,
+                                                       .bank1_balance = 1e17},
+                                     TransactionRecord{.month = 2,
+                                                       .day = 2,
+                                                       .description = "Check",
+                                                       .payee = "Payee",
+                                                       .amount = 1,
+                                                       .class_number = 1,
+                                                       .check_number = 5,
+                                                       .bank_number = 1,
+                                                       .bank1_balance = 1e17}}));
   ASSERT_EQ(r.result, 0);
   Lines printed = r.Printed();
   ASSERT_EQ(printed.size(), 15u);
@@ -382,7 +546,13 @@ const std::vector<PayrollCheck> kPayroll{
 
 TEST(Reconciliation, PayrollChecksOnTheBalancedBank) {
   const std::string payck = test::EncodePayck(kPayroll) + "partial";
-  const std::string transact = test::EncodeBook({Tx(2, 1, "Takings", "", 1000, 1, 0, 1000, 0)});
+  const std::string transact = test::EncodeBook({TransactionRecord{.month = 2,
+                                                                   .day = 1,
+                                                                   .description = "Takings",
+                                                                   .amount = 1000,
+                                                                   .class_number = 1,
+                                                                   .bank_number = 1,
+                                                                   .bank1_balance = 1000}});
   Reconciliation r(Dialogue("700", 1) + "YYN" + "Y" + kLeaveSummary, transact, &payck);
   ASSERT_EQ(r.result, 0);
 
@@ -434,7 +604,14 @@ TEST(Reconciliation, PayrollDeclinedOrEmpty) {
   };
   for (Case c : {Case{"N", &payck}, Case{"Y", &empty}}) {
     Reconciliation r(Dialogue("5", 1) + c.answer + kLeaveSummary,
-                     test::EncodeBook({Tx(2, 1, "Takings", "", 5, 1, 0, 5, 0)}), c.file);
+                     test::EncodeBook({TransactionRecord{.month = 2,
+                                                         .day = 1,
+                                                         .description = "Takings",
+                                                         .amount = 5,
+                                                         .class_number = 1,
+                                                         .bank_number = 1,
+                                                         .bank1_balance = 5}}),
+                     c.file);
     ASSERT_EQ(r.result, 0) << c.answer;
     EXPECT_EQ(r.Printed(), Join({{"Checks Not Cleared:", ""},
                                  Summary({.computer_balance = "       $5.00",

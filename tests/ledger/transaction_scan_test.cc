@@ -17,31 +17,54 @@ using Lines = std::vector<std::string>;
 
 const char* const kPauseOptions = "A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals D-View last";
 
-TransactionRecord Tx(int day, std::string description, std::string payee, double amount, int class_number,
-                     int bank_number, int check_number, double bank1, double bank2) {
-  TransactionRecord t;
-  t.month = 1;
-  t.day = day;
-  t.description = std::move(description);
-  t.payee = std::move(payee);
-  t.amount = amount;
-  t.class_number = class_number;
-  t.bank_number = bank_number;
-  t.check_number = check_number;
-  t.bank1_balance = bank1;
-  t.bank2_balance = bank2;
-  return t;
-}
-
 // 1 a deposit, 2 a cleared check, 3 a check to a contractor on bank 2,
 // 4 a non-bank entry, 5 a negative check number in a class of no known type.
 std::vector<TransactionRecord> Book() {
   std::vector<TransactionRecord> book{
-      Tx(2, "Opening deposit", "Bank", 500, 2, 1, 0, 500, 0),
-      Tx(3, "Rent", "Landlord", 100, 1, 1, 101, 400, 0),
-      Tx(4, "Materials", "Supplier", 40, 1, 2, 102, 400, -40),
-      Tx(5, "Cash sale", "", 25, 3, 0, 0, 400, -40),
-      Tx(6, "Refund", "Shop", 10, 4, 1, -5, 400, -40),
+      TransactionRecord{.month = 1,
+                        .day = 2,
+                        .description = "Opening deposit",
+                        .payee = "Bank",
+                        .amount = 500,
+                        .class_number = 2,
+                        .bank_number = 1,
+                        .bank1_balance = 500},
+      TransactionRecord{.month = 1,
+                        .day = 3,
+                        .description = "Rent",
+                        .payee = "Landlord",
+                        .amount = 100,
+                        .class_number = 1,
+                        .check_number = 101,
+                        .bank_number = 1,
+                        .bank1_balance = 400},
+      TransactionRecord{.month = 1,
+                        .day = 4,
+                        .description = "Materials",
+                        .payee = "Supplier",
+                        .amount = 40,
+                        .class_number = 1,
+                        .check_number = 102,
+                        .bank_number = 2,
+                        .bank1_balance = 400,
+                        .bank2_balance = -40},
+      TransactionRecord{.month = 1,
+                        .day = 5,
+                        .description = "Cash sale",
+                        .amount = 25,
+                        .class_number = 3,
+                        .bank1_balance = 400,
+                        .bank2_balance = -40},
+      TransactionRecord{.month = 1,
+                        .day = 6,
+                        .description = "Refund",
+                        .payee = "Shop",
+                        .amount = 10,
+                        .class_number = 4,
+                        .check_number = -5,
+                        .bank_number = 1,
+                        .bank1_balance = 400,
+                        .bank2_balance = -40},
   };
   book[1].cleared = "Y";
   book[2].contractor_number = 1;
