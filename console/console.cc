@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <memory>
-
 #include "console/lock_notice.h"
 
 namespace tb {
@@ -11,8 +9,7 @@ Console::Console(Terminal& terminal, Settings settings)
       settings(std::move(settings)),
       printer(this->settings.printer_path, &files, this->settings.data_dir + "/printer.log") {
   this->settings.files = &files;
-  auto row_kept = std::make_shared<std::string>();
-  files.lock_notice = [this, row_kept](bool waiting) { ShowLockWait(*this, *row_kept, waiting); };
+  files.lock_notice = [this](bool waiting) { ShowLockWait(*this, row_under_lock_notice, waiting); };
 }
 
 }  // namespace tb

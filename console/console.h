@@ -37,6 +37,8 @@ struct Console {
   // The file layer of the program's record files, its lock notice and its
   // count of key waits.
   FileAccess files;
+  // Row 25 as it was before the lock notice covered it.
+  std::string row_under_lock_notice;
   NumberFieldForm number_fields;
   // The program's source files by number, for its error reports.
   SourceFileTable source_files;

@@ -367,4 +367,10 @@ void RecordFile::Unlock() {
   if (fd_ >= 0) Files().Unlock(fd_);
 }
 
+long RecordsInUse(RecordFile& file, SourceLocation where) {
+  long count = file.RecordCount(where);
+  if (count > 0 && file.Read(count, where).Bytes()[0] == 0) --count;
+  return count;
+}
+
 }  // namespace tb

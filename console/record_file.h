@@ -100,6 +100,10 @@ class RecordFile {
   bool block_reaches_end_ = false;
 };
 
+// The record count less an unused last record (first byte zero), whose
+// place the next new record takes. Only the last record is looked at.
+long RecordsInUse(RecordFile& file, SourceLocation where = SourceLocation::current());
+
 // One change to a record file, or one consistent reading of it: the lock is
 // held from here to the end of the scope, never across a wait for a key.
 class FileLock {

@@ -30,14 +30,6 @@ struct CarLogState {
 
 RecordFile& log_file(Ledger& ledger) { return *ledger.carlog; }
 
-// The record count, less an unused last record (zero first byte), which the
-// next new entry then takes over. Only the last record is looked at.
-long count_entries(RecordFile& file) {
-  long count = file.RecordCount();
-  if (count >= 1 && file.Read(count).Bytes()[0] == 0) --count;
-  return count;
-}
-
 void read_car_log_entry(Ledger& ledger, CarLogState& log) {
   const Record& record = log_file(ledger).Read(log.current_entry);
   log.trip_text = record.GetText(car_log_layout::trip_text);
@@ -51,7 +43,7 @@ enum class LogWrite { kAppend, kRewrite };
 void write_car_log_entry(Ledger& ledger, CarLogState& log, LogWrite how) {
   RecordFile& file = log_file(ledger);
   FileLock lock(file, LockKind::kExclusive);
-  if (how == LogWrite::kAppend) log.current_entry = count_entries(file) + 1;
+  if (how == LogWrite::kAppend) log.current_entry = RecordsInUse(file) + 1;
   // Both fields together fill the whole record, so nothing of the record
   // read last stays in the buffer.
   Record& buffer = file.Buffer();
@@ -68,7 +60,7 @@ void new_entries(Ledger& ledger, CarLogState& log) {
   Console& con = ledger.con;
   for (;;) {
     con.screen.ClearScreen();
-    log.entry_count = count_entries(log_file(ledger));
+    log.entry_count = RecordsInUse(log_file(ledger));
     if (log.entry_count > 0) {
       log.current_entry = log.entry_count;
       read_car_log_entry(ledger, log);
@@ -149,7 +141,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
   log.mileage_total = 0;
   log.on_paper = false;
   con.screen.ClearScreen();
-  log.entry_count = count_entries(log_file(ledger));
+  log.entry_count = RecordsInUse(log_file(ledger));
   Out(con.screen).Text(" Maximum Record Number ").Plain(log.entry_count).End();
   ShowLine(con, "");
   ShowLine(con, " Enter the record number you want to start scanning at ");
@@ -211,7 +203,7 @@ void car_log_menu(Ledger& ledger) {
   ledger.carlog.reset();
   ledger.carlog = RecordFile::Open(con.settings, kFileName, car_log_layout::kLength);
   CarLogState log;
-  log.entry_count = count_entries(*ledger.carlog);
+  log.entry_count = RecordsInUse(*ledger.carlog);
   for (;;) {
     draw_car_log_menu(con);
     const int choice = MenuKeyInRange(con, 0, static_cast<int>(kChoices.size()));

@@ -44,14 +44,6 @@ void decode_into(const Record& record, TransactionRecord& t) {
   t.bank2_balance = record.GetDouble(f::bank2_balance);
 }
 
-// Records in the file, less an unused last record (month 0), which the
-// next entry then takes over. Only the last one is looked at.
-long records_in_use(RecordFile& file) {
-  long count = file.RecordCount();
-  if (count > 0 && file.Read(count).GetByte(transaction_layout::month) == 0) --count;
-  return count;
-}
-
 }  // namespace
 
 void open_transaction_file(Console& con, Book& book) {
@@ -73,7 +65,7 @@ void open_transaction_file(Console& con, Book& book) {
 }
 
 long count_transactions(Book& book) {
-  book.max_record = records_in_use(open_file(book));
+  book.max_record = RecordsInUse(open_file(book));
   return book.max_record;
 }
 
@@ -179,7 +171,7 @@ void store_transaction(Book& book) {
       FileLock lock(file, LockKind::kExclusive);
       // The entry takes its place now: the end of the book as other desks
       // have left it.
-      const long n = records_in_use(file) + 1;
+      const long n = RecordsInUse(file) + 1;
       write_entry(book, file, n, /*whole=*/true);
       book.record_number = n;
       book.max_record = n;
