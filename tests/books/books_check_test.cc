@@ -104,24 +104,7 @@ TEST(BooksCheck, TheLastRecordNotInUseIsNotCounted) {
 }
 
 TEST(BooksCheck, BalancesCarriedIntoTheFirstRecordAreItsOpeningBalances) {
-  DemoBooks books({TransactionRecord{.month = 3,
-                                     .day = 1,
-                                     .description = "Rent",
-                                     .payee = "Landlord",
-                                     .amount = 100,
-                                     .class_number = 4,
-                                     .check_number = 12,
-                                     .bank_number = 1,
-                                     .bank1_balance = 900,
-                                     .bank2_balance = 250},
-                   TransactionRecord{.month = 3,
-                                     .day = 2,
-                                     .description = "Sales",
-                                     .amount = 50,
-                                     .class_number = 1,
-                                     .bank_number = 2,
-                                     .bank1_balance = 900,
-                                     .bank2_balance = 300}});
+  DemoBooks books(CarriedBook());
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
@@ -155,6 +138,7 @@ TEST(BooksCheck, DriveDirectoriesFollowTheEnvironment) {
   drive.Write("TRANSACT", EncodeBook({TransactionRecord{.month = 1,
                                                         .day = 1,
                                                         .description = "x",
+                                                        .payee = "",
                                                         .amount = 5,
                                                         .class_number = 1,
                                                         .bank_number = 2,
@@ -170,6 +154,7 @@ TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
   std::vector<TransactionRecord> book(100, TransactionRecord{.month = 1,
                                                              .day = 1,
                                                              .description = "Huge",
+                                                             .payee = "",
                                                              .amount = 9.9e11,
                                                              .class_number = 1,
                                                              .bank_number = 1});

@@ -39,6 +39,7 @@ std::vector<DumpCase> DumpCases() {
        EncodeBook({TransactionRecord{.month = 1,
                                      .day = 2,
                                      .description = "Opening deposit",
+                                     .payee = "",
                                      .amount = 5000,
                                      .class_number = 12,
                                      .bank_number = 1,

@@ -34,6 +34,30 @@ inline BooksResult RunBooks(const std::vector<std::string>& args) {
   return result;
 }
 
+// A book whose first records carry balances from before it: $1000 and $250
+// before a $100 check on bank 1, then a $50 deposit to bank 2.
+inline std::vector<TransactionRecord> CarriedBook() {
+  return {TransactionRecord{.month = 3,
+                            .day = 1,
+                            .description = "Rent",
+                            .payee = "Landlord",
+                            .amount = 100,
+                            .class_number = 4,
+                            .check_number = 12,
+                            .bank_number = 1,
+                            .bank1_balance = 900,
+                            .bank2_balance = 250},
+          TransactionRecord{.month = 3,
+                            .day = 2,
+                            .description = "Sales",
+                            .payee = "",
+                            .amount = 50,
+                            .class_number = 1,
+                            .bank_number = 2,
+                            .bank1_balance = 900,
+                            .bank2_balance = 300}};
+}
+
 // Two months of the demo company's book with every kind of record in it,
 // one record dated before the one above it and one on 30 February (both of
 // which the ledger allows), the balances worked out by hand. Demo banks: 1 First National Bank,
@@ -46,6 +70,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 1,
                         .day = 2,
                         .description = "Opening deposit",
+                        .payee = "",
                         .amount = 5000,
                         .class_number = 12,
                         .bank_number = 1,
@@ -53,6 +78,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 1,
                         .day = 3,
                         .description = "Savings opening",
+                        .payee = "",
                         .amount = 2000,
                         .class_number = 12,
                         .bank_number = 2,
@@ -93,6 +119,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 1,
                         .day = 15,
                         .description = "Truck mileage",
+                        .payee = "",
                         .amount = 300,
                         .class_number = 8,
                         .bank1_balance = 5004.75,
@@ -110,6 +137,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 1,
                         .day = 31,
                         .description = "Interest",
+                        .payee = "",
                         .amount = 3.17,
                         .class_number = 3,
                         .bank_number = 2,
@@ -129,6 +157,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 2,
                         .day = 3,
                         .description = "Transfer to savings",
+                        .payee = "",
                         .amount = 500,
                         .class_number = 12,
                         .check_number = 1004,
@@ -139,6 +168,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 2,
                         .day = 3,
                         .description = "Transfer from checking",
+                        .payee = "",
                         .amount = 500,
                         .class_number = 12,
                         .bank_number = 2,
@@ -156,6 +186,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 2,
                         .day = 20,
                         .description = "Voided check",
+                        .payee = "",
                         .amount = 99,
                         .class_number = 6,
                         .check_number = -7,
@@ -165,6 +196,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 2,
                         .day = 25,
                         .description = "Petty cash",
+                        .payee = "",
                         .amount = 40,
                         .class_number = 6,
                         .check_number = 3001,
@@ -174,6 +206,7 @@ inline std::vector<TransactionRecord> DemoBook() {
       TransactionRecord{.month = 2,
                         .day = 10,
                         .description = "Owner draw",
+                        .payee = "",
                         .amount = 1000,
                         .class_number = 11,
                         .check_number = 1006,

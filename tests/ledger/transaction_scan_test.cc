@@ -51,6 +51,7 @@ std::vector<TransactionRecord> Book() {
       TransactionRecord{.month = 1,
                         .day = 5,
                         .description = "Cash sale",
+                        .payee = "",
                         .amount = 25,
                         .class_number = 3,
                         .bank1_balance = 400,
