@@ -75,7 +75,7 @@ void FreshBook(const std::string& path) { std::ofstream(path, std::ios::binary |
 // it under the lock and syncs it.
 void Saves(const Settings& settings, long saves) {
   Book book;
-  book.file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
+  book.file = RecordFile::Open(HostFileAccess(), settings, "TRANSACT", transaction_layout::kLength);
   for (long i = 1; i <= saves; ++i) {
     TransactionRecord t = Entry(i);
     const BankBalances after = balances_after(book.balance_before, t);
@@ -90,7 +90,7 @@ void Saves(const Settings& settings, long saves) {
 
 // The same records written one by one, neither locked nor synced.
 void BaseWrites(const Settings& settings, const std::vector<TransactionRecord>& expected) {
-  RecordFile file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
+  RecordFile file = RecordFile::Open(HostFileAccess(), settings, "TRANSACT", transaction_layout::kLength);
   for (size_t i = 0; i < expected.size(); ++i) {
     encode_transaction(expected[i], file.Buffer());
     file.Write(static_cast<long>(i) + 1);
@@ -98,7 +98,7 @@ void BaseWrites(const Settings& settings, const std::vector<TransactionRecord>& 
 }
 
 void CheckBook(const Settings& settings, const std::vector<TransactionRecord>& expected) {
-  RecordFile file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
+  RecordFile file = RecordFile::Open(HostFileAccess(), settings, "TRANSACT", transaction_layout::kLength);
   if (file.RecordCount() != static_cast<long>(expected.size()))
     Die("the book has the wrong number of records");
   Record want(transaction_layout::kLength);

@@ -56,8 +56,8 @@ std::string DataFilePath(const Settings& settings, std::string_view name, Source
   return HostPath(settings, name, where);
 }
 
-BookFile::BookFile(const Settings& settings, const std::string& path, int record_length, SourceLocation where)
-    : file_(RecordFile::OpenReadOnly(settings, path, record_length, where)),
+BookFile::BookFile(const FileAccess& files, const std::string& path, int record_length, SourceLocation where)
+    : file_(RecordFile::OpenReadOnly(files, path, record_length, where)),
       lock_(file_, LockKind::kShared, where),
       records_(file_.RecordCount(where)),
       trailing_(file_.TrailingBytes(where)) {}
@@ -152,17 +152,16 @@ std::string DecimalFromMicros(long long micros) {
 
 BooksRun::BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& run_err)
     : settings(std::move(run_settings)), out(run_out), err(run_err) {
-  settings.files = &access;
   access.lock_notice = [this](bool waiting) {
     if (waiting) err << "tallybook: " << file << ": waiting for another desk to finish its save" << std::endl;
   };
 }
 
-void LoadContractorNames(const Settings& settings, ReferenceTables& tables) {
+void LoadContractorNames(const FileAccess& files, const Settings& settings, ReferenceTables& tables) {
   const std::string path = HostPath(settings, "CONTRACT");
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
-  BookFile contract(settings, path, contract_layout::kLength);
+  BookFile contract(files, path, contract_layout::kLength);
   const long count = contract.RecordCount();
   tables.contractor_count = count > kMaxContractors ? kMaxContractors : static_cast<int>(count);
   for (int n = 1; n <= tables.contractor_count; ++n) {

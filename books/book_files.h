@@ -36,7 +36,7 @@ std::string DataFilePath(const Settings& settings, std::string_view name,
 // "PATH/FILE ACCESS ERROR " for anything that is not a plain file.
 class BookFile {
  public:
-  BookFile(const Settings& settings, const std::string& path, int record_length,
+  BookFile(const FileAccess& files, const std::string& path, int record_length,
            SourceLocation where = SourceLocation::current());
   BookFile(const BookFile&) = delete;
   BookFile& operator=(const BookFile&) = delete;
@@ -105,7 +105,7 @@ void AppendDecimalFromMicros(std::string& out, long long micros);
 
 // Contractor names from CONTRACT (records 1 to 100, as stored); a missing
 // CONTRACT gives none and is not created.
-void LoadContractorNames(const Settings& settings, ReferenceTables& tables);
+void LoadContractorNames(const FileAccess& files, const Settings& settings, ReferenceTables& tables);
 
 }  // namespace tb::books
 
@@ -114,8 +114,8 @@ namespace tb::books {
 // One run of the books tool: where the files are, where results and
 // messages go, and the file being read (named when a failure ends the run).
 struct BooksRun {
-  // Points settings.files at its own access, which says on err when a read
-  // waits for another desk's save.
+  // Its own file access says on err when a read waits for another desk's
+  // save, naming the file being read.
   BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& run_err);
   BooksRun(const BooksRun&) = delete;
   BooksRun& operator=(const BooksRun&) = delete;

@@ -6,7 +6,7 @@ namespace tb::books {
 
 int check_book(BooksRun& run, std::string_view transact_name) {
   run.file = std::string(transact_name);
-  TransactBook book(run.settings, transact_name);
+  TransactBook book(run.access, run.settings, transact_name);
   std::ostream& out = run.out;
   const long records = book.Records();
   out << transact_name << ": " << records << (records == 1 ? " record" : " records") << '\n';

@@ -106,7 +106,7 @@ int dump_file(BooksRun& run, std::string_view file, const FileKind& kind) {
             << kind.record_length << " bytes), not as the " << named->name << " records ("
             << named->record_length << " bytes) its name says\n";
   }
-  BookFile reader(run.settings, DataFilePath(run.settings, file), kind.record_length);
+  BookFile reader(run.access, DataFilePath(run.settings, file), kind.record_length);
   std::ostream& out = run.out;
   out << "record";
   for (const Field& field : kind.fields) out << ',' << field.name;

@@ -467,13 +467,13 @@ class JournalWriter {
 int export_journal(BooksRun& run, std::string_view transact_name, int year) {
   ReferenceTables tables;
   run.file = "BANK";
-  load_bank_table(run.settings, tables);
+  load_bank_table(run.access, run.settings, tables);
   run.file = "CLASS";
-  load_class_table(run.settings, tables);
+  load_class_table(run.access, run.settings, tables);
   run.file = "CONTRACT";
-  LoadContractorNames(run.settings, tables);
+  LoadContractorNames(run.access, run.settings, tables);
   run.file = std::string(transact_name);
-  TransactBook book(run.settings, transact_name);
+  TransactBook book(run.access, run.settings, transact_name);
 
   // Two passes: the dates are planned and the accounts found over the whole
   // book first, so that every account is declared before it is used.

@@ -14,8 +14,8 @@ constexpr int kLargestTableNumber = 100;
 
 }  // namespace
 
-TransactBook::TransactBook(const Settings& settings, std::string_view name)
-    : file_(settings, DataFilePath(settings, name), transaction_layout::kLength) {
+TransactBook::TransactBook(const FileAccess& files, const Settings& settings, std::string_view name)
+    : file_(files, DataFilePath(settings, name), transaction_layout::kLength) {
   records_ = file_.RecordCount();
   if (records_ > 0 && file_.Read(records_).GetByte(transaction_layout::month) == 0) {
     --records_;

@@ -49,7 +49,7 @@ class TransactBook {
  public:
   // name: "TRANSACT", "B:TRANSACT" or "C:TRANSACT". The file is read under
   // a shared lock while the book is open.
-  TransactBook(const Settings& settings, std::string_view name);
+  TransactBook(const FileAccess& files, const Settings& settings, std::string_view name);
 
   // The ledger's max_record: the whole records, less a last one whose month
   // is 0 (a record not in use).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/failure.h"
+#include "console/file_system.h"
 #include "console/key.h"
 #include "console/printer.h"
 #include "console/screen.h"
@@ -26,7 +27,7 @@ struct NumberFieldForm {
 
 struct Console {
   Console(Terminal& terminal, Settings settings);
-  // The settings point at this console's file access.
+  // The printer and the lock notice point at this console's own members.
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -35,7 +36,7 @@ struct Console {
   Settings settings;
   Printer printer;
   // The file layer of the program's record files, its lock notice and its
-  // count of key waits.
+  // count of key waits: passed with the settings wherever a file opens.
   FileAccess files;
   // Row 25 as it was before the lock notice covered it.
   std::string row_under_lock_notice;

@@ -72,4 +72,8 @@ struct FileAccess {
   uint64_t key_waits = 0;
 };
 
+// The host's file layer with no lock notices and no key waits, for a tool or
+// test that works on files alone.
+const FileAccess& HostFileAccess();
+
 }  // namespace tb

@@ -170,4 +170,9 @@ FileSystem& HostFileSystem() {
   return host;
 }
 
+const FileAccess& HostFileAccess() {
+  static const FileAccess access;
+  return access;
+}
+
 }  // namespace tb

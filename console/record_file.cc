@@ -64,11 +64,8 @@ std::string HostPath(const Settings& settings, std::string_view name, SourceLoca
   return dir + "/" + std::string(name);
 }
 
-RecordFile::RecordFile(const Settings& settings, std::string name, int record_length)
-    : system_(settings.files != nullptr ? settings.files->system : &HostFileSystem()),
-      access_(settings.files),
-      name_(std::move(name)),
-      buffer_(record_length) {}
+RecordFile::RecordFile(const FileAccess& files, std::string name, int record_length)
+    : system_(files.system), access_(&files), name_(std::move(name)), buffer_(record_length) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : system_(other.system_),
@@ -127,11 +124,11 @@ void RecordFile::Close() {
   DropBlock();
 }
 
-RecordFile RecordFile::Open(const Settings& settings, std::string_view name, int record_length,
-                            SourceLocation where) {
+RecordFile RecordFile::Open(const FileAccess& files, const Settings& settings, std::string_view name,
+                            int record_length, SourceLocation where) {
   if (record_length < 1) Fail(kIllegalFunctionCall, where);
   const std::string path = HostPath(settings, name, where);
-  RecordFile file(settings, std::string(name), record_length);
+  RecordFile file(files, std::string(name), record_length);
   bool created = false;
   int error = file.Files().Open(path, OpenMode::kReadWrite, file.fd_, created);
   if (error == EACCES || error == EPERM || error == EROFS) {
@@ -168,10 +165,10 @@ RecordFile RecordFile::Open(const Settings& settings, std::string_view name, int
   return file;
 }
 
-RecordFile RecordFile::OpenReadOnly(const Settings& settings, const std::string& path, int record_length,
+RecordFile RecordFile::OpenReadOnly(const FileAccess& files, const std::string& path, int record_length,
                                     SourceLocation where) {
   if (record_length < 1) Fail(kIllegalFunctionCall, where);
-  RecordFile file(settings, path, record_length);
+  RecordFile file(files, path, record_length);
   bool created = false;
   const int error = file.Files().Open(path, OpenMode::kReadOnly, file.fd_, created);
   if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
@@ -220,7 +217,7 @@ bool RecordFile::BlockIsFresh() const {
   if (block_start_ < 0) return false;
   // Under a lock the block was read under it; otherwise it holds only until
   // the program next waits for a key.
-  return lock_depth_ > 0 || access_ == nullptr || access_->key_waits == block_key_waits_;
+  return lock_depth_ > 0 || access_->key_waits == block_key_waits_;
 }
 
 Record& RecordFile::Read(long n, SourceLocation where) {
@@ -250,7 +247,7 @@ Record& RecordFile::Read(long n, SourceLocation where) {
     }
     block_.resize(got);
     block_start_ = start;
-    block_key_waits_ = access_ != nullptr ? access_->key_waits : 0;
+    block_key_waits_ = access_->key_waits;
     block_reaches_end_ = got < want;
   }
   const long long in_block = offset - block_start_;
@@ -349,7 +346,7 @@ void RecordFile::Lock(LockKind kind, SourceLocation where) {
       error = Files().Lock(fd_, kind, /*wait=*/false);
     }
     if (error == EAGAIN || error == EWOULDBLOCK) {
-      const bool told = access_ != nullptr && access_->lock_notice;
+      const bool told = static_cast<bool>(access_->lock_notice);
       if (told) access_->lock_notice(true);
       error = Files().Lock(fd_, kind, /*wait=*/true);
       if (told) access_->lock_notice(false);

@@ -25,12 +25,12 @@ class RecordFile {
   // that may be read but not written opens for reading only, and a write
   // then fails with "DISK WRITE PROTECTED ". Anything but a plain file (a
   // device, a FIFO, a directory) fails with "PATH/FILE ACCESS ERROR ".
-  static RecordFile Open(const Settings& settings, std::string_view name, int record_length,
-                         SourceLocation where = SourceLocation::current());
+  static RecordFile Open(const FileAccess& files, const Settings& settings, std::string_view name,
+                         int record_length, SourceLocation where = SourceLocation::current());
   // Opens a host path for reading only: never created, never written.
   // "FILE NOT FOUND " when missing, "PATH/FILE ACCESS ERROR " when not a
   // plain file.
-  static RecordFile OpenReadOnly(const Settings& settings, const std::string& path, int record_length,
+  static RecordFile OpenReadOnly(const FileAccess& files, const std::string& path, int record_length,
                                  SourceLocation where = SourceLocation::current());
   RecordFile(RecordFile&& other) noexcept;
   RecordFile& operator=(RecordFile&& other) noexcept;
@@ -69,7 +69,7 @@ class RecordFile {
   bool IsOpen() const { return open_; }
 
  private:
-  RecordFile(const Settings& settings, std::string name, int record_length);
+  RecordFile(const FileAccess& files, std::string name, int record_length);
   // Byte offset of record n; fails for n below 1, for an offset past what
   // the host can address, and on a closed file.
   long long OffsetOf(long n, SourceLocation where) const;
@@ -78,8 +78,8 @@ class RecordFile {
   bool BlockIsFresh() const;
 
   FileSystem* system_ = nullptr;
-  const FileAccess* access_ = nullptr;  // null: no notices, no key waits
-  int fd_ = -1;                         // -1 while open: a missing file that could not be made
+  const FileAccess* access_ = nullptr;
+  int fd_ = -1;  // -1 while open: a missing file that could not be made
   bool open_ = false;
   bool read_only_ = false;
   // This open made the file: its directory is synced with the first Sync.

@@ -46,10 +46,10 @@ double LeadingNumber(std::string_view text) {
 
 }  // namespace
 
-SequentialReader SequentialReader::Open(const Settings& settings, std::string_view name,
-                                        SourceLocation where) {
+SequentialReader SequentialReader::Open(const FileAccess& access, const Settings& settings,
+                                        std::string_view name, SourceLocation where) {
   std::string path = HostPath(settings, name, where);
-  FileSystem& files = settings.files != nullptr ? *settings.files->system : HostFileSystem();
+  FileSystem& files = *access.system;
   int fd = -1;
   bool created = false;
   // Opened without waiting: a pipe with no writer must not hang the program.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/file_system.h"
 #include "console/settings.h"
 #include "console/source_location.h"
 
@@ -19,7 +20,7 @@ inline constexpr size_t kMaxTextItem = 255;
 class SequentialReader {
  public:
   // Fails with "FILE NOT FOUND " when the file is not there.
-  static SequentialReader Open(const Settings& settings, std::string_view name,
+  static SequentialReader Open(const FileAccess& files, const Settings& settings, std::string_view name,
                                SourceLocation where = SourceLocation::current());
 
   // The next item; "INPUT PAST END " after the last one.

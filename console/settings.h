@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/file_system.h"
-
 namespace tb {
 
 struct Settings {
@@ -16,8 +14,6 @@ struct Settings {
   std::string drive_c = "./C";
   // Printer device or file, opened for appending.
   std::string printer_path = "./printer.txt";
-  // The program's file layer; the host's, without lock notices, when null.
-  FileAccess* files = nullptr;
 };
 
 // Reads TALLYBOOK_PRINTER, TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C.

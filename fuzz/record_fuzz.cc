@@ -41,7 +41,7 @@ void CheckBook(tb::Console& con, std::string_view bytes) {
   namespace f = tb::transaction_layout;
   WriteFile("TRANSACT", bytes);
   tb::Book book;
-  book.file = tb::RecordFile::Open(con.settings, "TRANSACT", f::kLength);
+  book.file = tb::RecordFile::Open(con.files, con.settings, "TRANSACT", f::kLength);
   book.max_record = book.file->RecordCount();
   for (long n = 1; n <= book.max_record; ++n) {
     const size_t start = static_cast<size_t>(n - 1) * f::kLength;

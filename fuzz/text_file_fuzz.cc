@@ -20,7 +20,7 @@ bool HasLineEnd(const std::string& text) { return text.find_first_of("\r\n") != 
 
 // Reads items until the file runs out, in the order the pattern bits give.
 void ReadItems(const tb::Settings& settings, uint8_t pattern, size_t file_size) {
-  tb::SequentialReader reader = tb::SequentialReader::Open(settings, "ITEMS");
+  tb::SequentialReader reader = tb::SequentialReader::Open(tb::HostFileAccess(), settings, "ITEMS");
   // Each item takes at least one byte, so the end must come by then.
   for (size_t item = 0; item <= file_size + 1; ++item) {
     try {

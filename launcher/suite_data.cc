@@ -74,7 +74,7 @@ void SuiteFiles::count_detail_records() {
 }
 
 void read_contractor_names(Console& con, SuiteData& data) {
-  RecordFile file = RecordFile::Open(con.settings, kContractFileName, contract_layout::kLength);
+  RecordFile file = RecordFile::Open(con.files, con.settings, kContractFileName, contract_layout::kLength);
   data.contractor_names.fill(std::string());
   data.contractor_names[0] = "No Contractor";
   data.contractor_count = file.RecordCount();
@@ -86,7 +86,7 @@ void read_contractor_names(Console& con, SuiteData& data) {
 }
 
 void read_account_names(Console& con, SuiteFiles& files, SuiteData& data) {
-  files.accounts = RecordFile::Open(con.settings, kAccountsFileName, accounts_layout::kLength);
+  files.accounts = RecordFile::Open(con.files, con.settings, kAccountsFileName, accounts_layout::kLength);
   for (int n = 1; n <= kSuiteAccounts; ++n) {
     data.account_names[static_cast<size_t>(n)] = files.accounts->Read(n).GetText(accounts_layout::name);
   }
@@ -110,21 +110,21 @@ long last_record_in_use(RecordFile& file) {
 }
 
 void open_arap(Console& con, SuiteFiles& files, SuiteData& data) {
-  files.arap = RecordFile::Open(con.settings, kArApFileName, arap_layout::kLength);
+  files.arap = RecordFile::Open(con.files, con.settings, kArApFileName, arap_layout::kLength);
   data.last_arap = last_record_in_use(*files.arap);
 }
 
 void open_trans(Console& con, SuiteFiles& files, SuiteData& data) {
-  files.trans = RecordFile::Open(con.settings, kTransFileName, trans_layout::kLength);
+  files.trans = RecordFile::Open(con.files, con.settings, kTransFileName, trans_layout::kLength);
   data.last_transaction = last_record_in_use(*files.trans);
 }
 
 void open_dbcr(Console& con, SuiteFiles& files) {
-  files.dbcr = RecordFile::Open(con.settings, kDebitCreditFileName, dbcr_layout::kLength);
+  files.dbcr = RecordFile::Open(con.files, con.settings, kDebitCreditFileName, dbcr_layout::kLength);
 }
 
 void open_invent(Console& con, SuiteFiles& files) {
-  files.invent = RecordFile::Open(con.settings, kInventFileName, invent_layout::kLength);
+  files.invent = RecordFile::Open(con.files, con.settings, kInventFileName, invent_layout::kLength);
 }
 
 ArApAccount read_arap(SuiteFiles& files, long n) {

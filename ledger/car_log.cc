@@ -201,7 +201,7 @@ void car_log_menu(Ledger& ledger) {
   Console& con = ledger.con;
   // CARLOG stays open until the main menu closes all files.
   ledger.carlog.reset();
-  ledger.carlog = RecordFile::Open(con.settings, kFileName, car_log_layout::kLength);
+  ledger.carlog = RecordFile::Open(con.files, con.settings, kFileName, car_log_layout::kLength);
   CarLogState log;
   log.entry_count = RecordsInUse(*ledger.carlog);
   for (;;) {

@@ -14,7 +14,7 @@ RecordFile& open_file(Ledger& ledger, SourceLocation where = SourceLocation::cur
 
 long open_payroll_checks(Ledger& ledger) {
   ledger.payck.reset();
-  ledger.payck = RecordFile::Open(ledger.con.settings, "Payck", payroll_layout::kLength);
+  ledger.payck = RecordFile::Open(ledger.con.files, ledger.con.settings, "Payck", payroll_layout::kLength);
   return ledger.payck->RecordCount();
 }
 

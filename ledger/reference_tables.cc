@@ -41,7 +41,7 @@ void load_contractor_names(Console& con, ReferenceTables& tables) {
 }
 
 void load_class_menu(Console& con, ReferenceTables& tables) {
-  SequentialReader screen = SequentialReader::Open(con.settings, "SCREEN");
+  SequentialReader screen = SequentialReader::Open(con.files, con.settings, "SCREEN");
   for (size_t line = 1; line <= 12; ++line) {
     tables.class_menu_text[line] = cut_to_row(screen.ReadString());
   }
@@ -49,8 +49,8 @@ void load_class_menu(Console& con, ReferenceTables& tables) {
 
 }  // namespace
 
-void load_bank_table(const Settings& settings, ReferenceTables& tables) {
-  SequentialReader bank = SequentialReader::Open(settings, "BANK");
+void load_bank_table(const FileAccess& files, const Settings& settings, ReferenceTables& tables) {
+  SequentialReader bank = SequentialReader::Open(files, settings, "BANK");
   const long long announced = announced_count(bank.ReadNumber());
   // Every announced bank is read past so that a short file is reported; only
   // the first kMaxBanks are kept.
@@ -65,8 +65,8 @@ void load_bank_table(const Settings& settings, ReferenceTables& tables) {
   }
 }
 
-void load_class_table(const Settings& settings, ReferenceTables& tables) {
-  SequentialReader classes = SequentialReader::Open(settings, "CLASS");
+void load_class_table(const FileAccess& files, const Settings& settings, ReferenceTables& tables) {
+  SequentialReader classes = SequentialReader::Open(files, settings, "CLASS");
   const long long announced = announced_count(classes.ReadNumber());
   for (long long n = 1; n <= announced; ++n) {
     std::string name = classes.ReadString();
@@ -104,7 +104,7 @@ ClassKind ReferenceTables::ClassType(long number) const {
 }
 
 RecordFile open_contractor_file(Console& con, int& contractor_count) {
-  RecordFile file = RecordFile::Open(con.settings, "CONTRACT", contract_layout::kLength);
+  RecordFile file = RecordFile::Open(con.files, con.settings, "CONTRACT", contract_layout::kLength);
   const long count = file.RecordCount();
   contractor_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);
   return file;
@@ -116,12 +116,12 @@ void load_reference_data(Console& con, ReferenceTables& tables) {
   tables = ReferenceTables{};
   load_contractor_names(con, tables);
   load_class_menu(con, tables);
-  load_bank_table(con.settings, tables);
-  load_class_table(con.settings, tables);
+  load_bank_table(con.files, con.settings, tables);
+  load_class_table(con.files, con.settings, tables);
 }
 
 CompanyInfo load_company_info(Console& con) {
-  SequentialReader company = SequentialReader::Open(con.settings, "company");
+  SequentialReader company = SequentialReader::Open(con.files, con.settings, "company");
   CompanyInfo info;
   info.company_name = cut_to_row(company.ReadString());
   info.company_street = cut_to_row(company.ReadString());

@@ -68,8 +68,8 @@ RecordFile open_contractor_file(Console& con, int& contractor_count);
 void load_reference_data(Console& con, ReferenceTables& tables);
 // BANK and CLASS alone (the first 5 banks and 100 classes kept; every
 // announced entry read past); also used by the books tool.
-void load_bank_table(const Settings& settings, ReferenceTables& tables);
-void load_class_table(const Settings& settings, ReferenceTables& tables);
+void load_bank_table(const FileAccess& files, const Settings& settings, ReferenceTables& tables);
+void load_class_table(const FileAccess& files, const Settings& settings, ReferenceTables& tables);
 CompanyInfo load_company_info(Console& con);
 // Prints the class type word ("Expense " ...) without ending the line.
 void show_class_type(const ReferenceTables& tables, long class_number, PrintTarget& out);

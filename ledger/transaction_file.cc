@@ -59,8 +59,8 @@ void open_transaction_file(Console& con, Book& book) {
   // outlives it.
   book.file.reset();
   book.max_record = 0;
-  book.file =
-      RecordFile::Open(con.settings, kFileNames[static_cast<size_t>(drive - 1)], transaction_layout::kLength);
+  book.file = RecordFile::Open(con.files, con.settings, kFileNames[static_cast<size_t>(drive - 1)],
+                               transaction_layout::kLength);
   count_transactions(book);
 }
 

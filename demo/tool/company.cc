@@ -45,7 +45,7 @@ void WriteContract(const std::string& out_dir, const std::vector<Contractor>& co
                    const std::vector<double>& totals) {
   namespace f = contract_layout;
   RemoveOld(out_dir, "CONTRACT");
-  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "CONTRACT", f::kLength);
+  RecordFile file = RecordFile::Open(HostFileAccess(), SettingsForDirectory(out_dir), "CONTRACT", f::kLength);
   Record& record = file.Buffer();
   for (size_t i = 0; i < contractors.size(); ++i) {
     const Contractor& c = contractors[i];

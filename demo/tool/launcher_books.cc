@@ -147,7 +147,7 @@ std::string ShippedText(const std::optional<MonthDay>& shipped, int year) {
 // A record file written afresh in out_dir.
 RecordFile Fresh(const std::string& out_dir, std::string_view name, int length) {
   RemoveOld(out_dir, std::string(name));
-  return RecordFile::Open(SettingsForDirectory(out_dir), name, length);
+  return RecordFile::Open(HostFileAccess(), SettingsForDirectory(out_dir), name, length);
 }
 
 // Every text field blank, every number 0, as the suite's programs leave a

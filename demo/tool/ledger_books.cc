@@ -192,7 +192,8 @@ void SetBalances(std::vector<Entry>& entries) {
 
 void WriteTransact(const std::string& out_dir, const std::vector<Entry>& entries) {
   RemoveOld(out_dir, "TRANSACT");
-  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "TRANSACT", transaction_layout::kLength);
+  RecordFile file = RecordFile::Open(HostFileAccess(), SettingsForDirectory(out_dir), "TRANSACT",
+                                     transaction_layout::kLength);
   long n = 0;
   for (const Entry& e : entries) {
     file.Buffer().Clear();
@@ -216,7 +217,7 @@ long WritePayck(const std::string& out_dir, const std::vector<Entry>& entries,
                 const std::vector<MonthDay>& statements) {
   namespace f = payroll_layout;
   RemoveOld(out_dir, "Payck");
-  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "Payck", f::kLength);
+  RecordFile file = RecordFile::Open(HostFileAccess(), SettingsForDirectory(out_dir), "Payck", f::kLength);
   Record& record = file.Buffer();
   long n = 0;
   for (const Entry& e : entries) {
@@ -236,7 +237,7 @@ long WritePayck(const std::string& out_dir, const std::vector<Entry>& entries,
 void WriteCarLog(const std::string& out_dir, const std::vector<Trip>& trips) {
   namespace f = car_log_layout;
   RemoveOld(out_dir, "CARLOG");
-  RecordFile file = RecordFile::Open(SettingsForDirectory(out_dir), "CARLOG", f::kLength);
+  RecordFile file = RecordFile::Open(HostFileAccess(), SettingsForDirectory(out_dir), "CARLOG", f::kLength);
   Record& record = file.Buffer();
   long n = 0;
   for (const Trip& trip : trips) {
@@ -298,8 +299,8 @@ LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_
   CopyTables(demo_dir, out_dir);
   ReferenceTables tables;
   const Settings settings = SettingsForDirectory(out_dir);
-  load_bank_table(settings, tables);
-  load_class_table(settings, tables);
+  load_bank_table(HostFileAccess(), settings, tables);
+  load_class_table(HostFileAccess(), settings, tables);
   const std::vector<Contractor> contractors = ReadContractors(demo_dir);
 
   Plan plan = ReadPlan(demo_dir, tables, ContractorNames(contractors), {today.month, today.day});

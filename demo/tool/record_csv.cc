@@ -113,7 +113,7 @@ long WriteRecordsFromCsv(std::istream& csv, const std::string& path, const books
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   RemoveOld(dir, name);
-  RecordFile file = RecordFile::Open(SettingsForDirectory(dir), name, kind.record_length);
+  RecordFile file = RecordFile::Open(HostFileAccess(), SettingsForDirectory(dir), name, kind.record_length);
   Record& record = file.Buffer();
   long written = 0;
   for (size_t r = 1; r < rows.size(); ++r) {

@@ -72,7 +72,7 @@ TEST(BooksLarge, GeneratedBookIsConsistentAndPassesBothPeersStrictModes) {
   long changed = 0;
   std::string stored;
   {
-    RecordFile file = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
+    RecordFile file = RecordFile::Open(HostFileAccess(), settings, "TRANSACT", transaction_layout::kLength);
     changed = Bank1Record(file, kGeneratedRecords / 2);
     ASSERT_GT(changed, 0);
     TransactionRecord t = decode_transaction(file.Read(changed));
@@ -174,7 +174,7 @@ TEST(BooksLarge, SparseBookOfSeveralGibIsReadWithFlatMemory) {
 TEST(BooksLarge, ReadsWaitForAnotherDesksSave) {
   DemoBooks books;
   Settings settings = SettingsForDirectory(books.dir.path());
-  RecordFile desk = RecordFile::Open(settings, "TRANSACT", transaction_layout::kLength);
+  RecordFile desk = RecordFile::Open(HostFileAccess(), settings, "TRANSACT", transaction_layout::kLength);
   Outputs check;
   desk.Lock(LockKind::kExclusive);
   // Half way through the save: a new record whose balance is not yet right.

@@ -34,7 +34,9 @@ std::string Filled(char c, size_t length = 80) { return std::string(length, c); 
 struct Files {
   TempDir dir;
   Settings settings = SettingsForDirectory(dir.path());
-  RecordFile Open(std::string_view name, int length = 80) { return RecordFile::Open(settings, name, length); }
+  RecordFile Open(std::string_view name, int length = 80) {
+    return RecordFile::Open(HostFileAccess(), settings, name, length);
+  }
 };
 
 using test::WithoutPermissionOverride;
@@ -251,11 +253,11 @@ TEST(RecordFileTest, OnlyPlainFilesAreRecordFiles) {
   ASSERT_EQ(::mkfifo(f.dir.File("FIFO").c_str(), 0644), 0);
   for (const char* name : {"FULL", "ZERO", "DIR", "FIFO"}) {
     EXPECT_EQ(FailureCode([&] { f.Open(name); }), kPathFileAccessError) << name;
-    EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(f.settings, f.dir.File(name), 10); }),
+    EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(HostFileAccess(), f.dir.File(name), 10); }),
               kPathFileAccessError)
         << name;
   }
-  EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(f.settings, f.dir.File("NONE"), 10); }),
+  EXPECT_EQ(FailureCode([&] { RecordFile::OpenReadOnly(HostFileAccess(), f.dir.File("NONE"), 10); }),
             kFileNotFound);
   EXPECT_FALSE(f.dir.Exists("NONE"));
 }

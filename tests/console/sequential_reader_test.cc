@@ -20,7 +20,7 @@ using test::TempDir;
 
 struct TextFile {
   explicit TextFile(std::string_view contents)
-      : reader((dir.Write("CLASS", contents), SequentialReader::Open(settings, "CLASS"))) {}
+      : reader((dir.Write("CLASS", contents), SequentialReader::Open(HostFileAccess(), settings, "CLASS"))) {}
   TempDir dir;
   Settings settings = SettingsForDirectory(dir.path());
   SequentialReader reader;
@@ -127,14 +127,18 @@ TEST(SequentialReaderTest, TheFileEndsAtAnEndOfFileMark) {
 TEST(SequentialReaderTest, MissingOrUnreadableFilesFail) {
   TempDir dir;
   Settings settings = SettingsForDirectory(dir.path());
-  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(settings, "BANK"); }), kFileNotFound);
+  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(HostFileAccess(), settings, "BANK"); }), kFileNotFound);
   EXPECT_FALSE(dir.Exists("BANK"));  // reading never creates
   std::filesystem::create_directory(dir.File("SCREEN"));
-  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(settings, "SCREEN"); }), kPathFileAccessError);
+  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(HostFileAccess(), settings, "SCREEN"); }),
+            kPathFileAccessError);
   ASSERT_EQ(::mkfifo(dir.File("CLASS").c_str(), 0600), 0);  // no writer: must not wait for one
-  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(settings, "CLASS"); }), kPathFileAccessError);
-  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(settings, "B:BANK"); }), kDiskNotReady);
-  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(settings, "../BANK"); }), kBadFileName);
+  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(HostFileAccess(), settings, "CLASS"); }),
+            kPathFileAccessError);
+  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(HostFileAccess(), settings, "B:BANK"); }),
+            kDiskNotReady);
+  EXPECT_EQ(FailureCode([&] { SequentialReader::Open(HostFileAccess(), settings, "../BANK"); }),
+            kBadFileName);
 }
 
 TEST(SequentialReaderTest, BinaryJunkReadsSoundlyToTheEnd) {

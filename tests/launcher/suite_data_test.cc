@@ -52,7 +52,7 @@ TEST(SuiteDataTest, LastRecordInUseSkipsTrailingUnusedRecordsOnly) {
     for (int length : {trans_layout::kLength, arap_layout::kLength}) {
       Session s;
       s.dir.Write("f", MarkedFile(length, c.pattern, c.partial_bytes, c.partial_used));
-      RecordFile file = RecordFile::Open(s.con.settings, "f", length);
+      RecordFile file = RecordFile::Open(s.con.files, s.con.settings, "f", length);
       EXPECT_EQ(last_record_in_use(file), c.expected) << c.pattern << " partial " << c.partial_bytes;
     }
   }
@@ -67,7 +67,7 @@ TEST(SuiteDataTest, LastRecordInUseFindsTheLastAcrossLongStretches) {
     bytes[static_cast<size_t>((used - 1) * 100)] = 1;
     if (used > 5) bytes[400] = 1;  // an earlier one must not win
     s.dir.Write("trans", bytes);
-    RecordFile file = RecordFile::Open(s.con.settings, "trans", 100);
+    RecordFile file = RecordFile::Open(s.con.files, s.con.settings, "trans", 100);
     EXPECT_EQ(last_record_in_use(file), used);
   }
 }
@@ -143,7 +143,7 @@ TEST(SuiteDataTest, TransRecordDecodesEveryField) {
                                    .paid = 0.01,
                                    .status = 4,
                                    .shipped = "12/01/87"}));
-  RecordFile file = RecordFile::Open(s.con.settings, "trans", trans_layout::kLength);
+  RecordFile file = RecordFile::Open(s.con.files, s.con.settings, "trans", trans_layout::kLength);
   TransRecord t = decode_trans(file.Read(1));
   EXPECT_EQ(t.month, 12);
   EXPECT_EQ(t.day, 31);

@@ -19,7 +19,7 @@ namespace tb::test {
 // Writes TRANSACT from the bytes and opens it as the ledger's book.
 inline void OpenBook(Ledger& ledger, Session& s, const std::string& bytes) {
   s.dir.Write("TRANSACT", bytes);
-  ledger.book.file = RecordFile::Open(s.con.settings, "TRANSACT", transaction_layout::kLength);
+  ledger.book.file = RecordFile::Open(s.con.files, s.con.settings, "TRANSACT", transaction_layout::kLength);
   ledger.book.max_record = ledger.book.file->RecordCount();
 }
 

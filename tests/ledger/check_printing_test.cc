@@ -209,7 +209,8 @@ TEST(CheckPrintingTest, NewCheckNumberIsAskedUntilItIsACheckThatFits) {
   for (int wanted : {1500, 10000, -3}) {
     CheckSession s("YY0<ret>" + std::to_string(wanted) + "<ret><ret><ret>");
     s.dir.Write("TRANSACT", "");
-    s.ledger.book.file = RecordFile::Open(s.con.settings, "TRANSACT", transaction_layout::kLength);
+    s.ledger.book.file =
+        RecordFile::Open(s.con.files, s.con.settings, "TRANSACT", transaction_layout::kLength);
     // During entry: the check is the transaction being entered.
     s.ledger.book.current_in_file = InFile::kNewEntry;
     s.ledger.book.current_transaction.bank1_balance = 265.44;

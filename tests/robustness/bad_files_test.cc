@@ -369,12 +369,12 @@ TEST(BadRecordFilesTest, SuiteFilesLoadAndEveryTransactionReads) {
 TEST(BadRecordFilesTest, EveryLengthCountsWholeRecords) {
   for (int length : {22, 40, 41, 64, 80, 90, 100, 118, 253}) {
     Session s;
-    RecordFile file = RecordFile::Open(s.con.settings, "FILE", length);
+    RecordFile file = RecordFile::Open(s.con.files, s.con.settings, "FILE", length);
     std::string bytes;
     for (int size = 0; size <= 3 * length + 1; ++size) {
       s.dir.Write("FILE", std::string(static_cast<size_t>(size), '\x5a'));
       // The file was replaced under the open handle's name: open it afresh.
-      file = RecordFile::Open(s.con.settings, "FILE", length);
+      file = RecordFile::Open(s.con.files, s.con.settings, "FILE", length);
       const long count = file.RecordCount();
       ASSERT_EQ(count, size / length) << length << " " << size;
       const Record& past = file.Read(count + 1);

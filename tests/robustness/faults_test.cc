@@ -93,7 +93,7 @@ TEST_F(FaultTest, RecordWriteCutShortLeavesTheOldBytes) {
     test::Random random(c.file_size + static_cast<size_t>(c.record));
     const std::string before = random.Bytes(c.file_size);
     dir.Write("FILE", before);
-    RecordFile file = RecordFile::Open(SettingsForDirectory(dir.path()), "FILE", 80);
+    RecordFile file = RecordFile::Open(HostFileAccess(), SettingsForDirectory(dir.path()), "FILE", 80);
     std::fill(file.Buffer().Bytes().begin(), file.Buffer().Bytes().end(), uint8_t{0xEE});
     std::optional<int> code;
     {
