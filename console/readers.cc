@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/field_editor.h"
 #include "console/print_target.h"
 
 namespace tb {
@@ -39,6 +40,13 @@ int MenuKey(Console& con, MenuWait wait) {
 int MenuKeyInRange(Console& con, int first, int last, MenuWait wait) {
   for (;;) {
     int value = MenuKey(con, wait);
+    if (value >= first && value <= last) return value;
+  }
+}
+
+double InputFieldInRange(Console& con, int width, double first, double last) {
+  for (;;) {
+    const double value = InputField(con, width);
     if (value >= first && value <= last) return value;
   }
 }

@@ -20,6 +20,10 @@ enum class MenuWait { kEndsPrintout, kPauseInPrintout };
 int MenuKey(Console& con, MenuWait wait = MenuWait::kEndsPrintout);
 // MenuKey until the value is within first..last.
 int MenuKeyInRange(Console& con, int first, int last, MenuWait wait = MenuWait::kEndsPrintout);
+// InputField of the width until the number lies within first..last; each
+// refused number gets a fresh field on the next row. The number is returned
+// as typed: a caller that wants a whole number cuts it.
+double InputFieldInRange(Console& con, int width, double first, double last);
 void PrinterReadyPrompt(Console& con);
 // Blanks rows 8-10; cursor to row 8, column 1.
 void ClearPromptRows(Console& con);

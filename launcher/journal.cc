@@ -17,14 +17,6 @@ constexpr std::string_view kPricePicture = "$$#####.##";
 // The threshold of selection 7 is the single-precision 0.005.
 constexpr double kOutOfBalance = static_cast<double>(0.005f);
 
-// Reads a number into a fresh field until it lies within first..last.
-double read_number_in_range(Console& con, int width, double first, double last) {
-  for (;;) {
-    double value = InputField(con, width);
-    if (value >= first && value <= last) return value;
-  }
-}
-
 void show_totals(Console& con, const JournalRun& run) {
   Out(con.screen)
       .Text(" Total ")
@@ -232,16 +224,16 @@ void ask_journal_options(LauncherSession& session, JournalRun& run) {
   ShowLine(con, " 3-Accounts only 4-Backorders 5-Purchases Not Received 6-Contractor ");
   ShowLine(con, " 7-Transactions out of Balance  8-A/R Not Received  9- A/P Not Paid");
   ShowLine(con, " 10 - Only One AR/AP Account ");
-  run.selection = static_cast<int>(read_number_in_range(con, 2, 0, 10));
+  run.selection = static_cast<int>(InputFieldInRange(con, 2, 0, 10));
   if (run.selection == 6) {
     ShowLine(con, "Enter the contractor number. ");
     // Contractor numbers are whole; a typed fraction counts by its whole part.
     run.chosen_contractor =
-        std::floor(read_number_in_range(con, 10, 0, static_cast<double>(session.data.contractor_count)));
+        std::floor(InputFieldInRange(con, 10, 0, static_cast<double>(session.data.contractor_count)));
   }
   if (run.selection == 10) {
     ShowLine(con, " Enter the Number of the AR/AP Account You Want To Print ");
-    run.chosen_arap_account = read_number_in_range(con, 8, 0, static_cast<double>(session.data.last_arap));
+    run.chosen_arap_account = InputFieldInRange(con, 8, 0, static_cast<double>(session.data.last_arap));
   }
 }
 
@@ -258,8 +250,7 @@ void print_journal(LauncherSession& session) {
   ShowLine(con, "Enter the Transaction Number to Start Printing At");
   ShowLine(con, "Enter 0 to Return to Main Menu. ");
   // A typed fraction starts at its whole part (so 0.5 returns like 0).
-  run.start_number =
-      static_cast<long>(std::floor(read_number_in_range(con, 10, 0, static_cast<double>(last))));
+  run.start_number = static_cast<long>(std::floor(InputFieldInRange(con, 10, 0, static_cast<double>(last))));
   if (run.start_number == 0) return;
 
   ask_journal_options(session, run);

@@ -32,15 +32,6 @@ bool after_statement(const ReconciliationState& r, int month, int day) {
   return month > r.statement_month || (month == r.statement_month && day > r.statement_day);
 }
 
-// Reads a width-2 field until it gives first..last; a refused value gets a
-// fresh field on the next row.
-int ask_number(Console& con, int first, int last) {
-  for (;;) {
-    double value = InputField(con, 2);
-    if (value >= first && value <= last) return static_cast<int>(value);
-  }
-}
-
 // The statement's figures. False when the user leaves with 0.
 bool set_up(Ledger& ledger, ReconciliationState& r) {
   Console& con = ledger.con;
@@ -57,11 +48,11 @@ bool set_up(Ledger& ledger, ReconciliationState& r) {
   ShowLine(con, " 1-January   2-February   3-March     4-April      5-May        6-June");
   ShowLine(con, " 7-July      8-August     9-September 10-October  11-November  12-December");
   ShowLine(con, " Enter the Month of the bank statement. Enter 0 to return.");
-  r.statement_month = ask_number(con, 0, 12);
+  r.statement_month = static_cast<int>(InputFieldInRange(con, 2, 0, 12));
   if (r.statement_month == 0) return false;
 
   ShowLine(con, " Enter the number of the last day of the bank statement.");
-  r.statement_day = ask_number(con, 0, 31);
+  r.statement_day = static_cast<int>(InputFieldInRange(con, 2, 0, 31));
   if (r.statement_day == 0) return false;
 
   ShowLine(con, " Enter the end of statement balance on your bank statement.");
@@ -74,7 +65,7 @@ bool set_up(Ledger& ledger, ReconciliationState& r) {
       .Text(ledger.tables.BankName(2))
       .End();
   ShowLine(con, "Enter the number of the bank account you are balancing.");
-  r.balanced_bank = ask_number(con, 1, 2);
+  r.balanced_bank = static_cast<int>(InputFieldInRange(con, 2, 1, 2));
 
   PrinterReadyPrompt(con);
   return true;

@@ -11,16 +11,6 @@
 namespace tb {
 namespace {
 
-// Asks a width-2 or width-8 field until the value lies in first..last.
-long ask_in_range(Console& con, int width, long first, long last) {
-  for (;;) {
-    double value = InputField(con, width);
-    if (value >= static_cast<double>(first) && value <= static_cast<double>(last)) {
-      return static_cast<long>(value);
-    }
-  }
-}
-
 // Rewrites the record in place with only the corrected field taken from
 // current_transaction. The amount, bank and balances keep their stored
 // bytes exactly: a double read from the file and encoded again could lose
@@ -77,7 +67,7 @@ void correct_transaction(Ledger& ledger) {
   ClearPromptRows(con);
   ShowLine(con, " 0-no change 1-description 2-pay to 3-class 4-Check 5-contractor 6-day 7-month");
   ShowLine(con, " 8-check cleared    AMOUNT and BANK may only be changed by an adjusting entry");
-  long choice = ask_in_range(con, 2, 0, 8);
+  auto choice = static_cast<long>(InputFieldInRange(con, 2, 0, 8));
   if (choice == 0) return;
 
   const Field* corrected = nullptr;
@@ -106,7 +96,7 @@ void correct_transaction(Ledger& ledger) {
       ShowLine(con, "Enter Check Number.  May not be changed to a deposit.  Last 4 digits only ");
       // Negative numbers pass; the lower limit is what the 2-byte field holds.
       for (;;) {
-        long number = ask_in_range(con, 8, -32768, 10000);
+        auto number = static_cast<long>(InputFieldInRange(con, 8, -32768, 10000));
         if (number != 0) {
           t.check_number = static_cast<int>(number);
           break;
@@ -122,14 +112,14 @@ void correct_transaction(Ledger& ledger) {
     case 6:
       ClearPromptRows(con);
       ShowLine(con, " Enter the new day for this transaction ");
-      t.day = static_cast<int>(ask_in_range(con, 2, 1, 31));
+      t.day = static_cast<int>(InputFieldInRange(con, 2, 1, 31));
       redraw_date(ledger);
       corrected = &transaction_layout::day;
       break;
     case 7:
       ClearPromptRows(con);
       ShowLine(con, " Enter the new month for this transaction ");
-      t.month = static_cast<int>(ask_in_range(con, 2, 1, 12));
+      t.month = static_cast<int>(InputFieldInRange(con, 2, 1, 12));
       redraw_date(ledger);
       corrected = &transaction_layout::month;
       break;

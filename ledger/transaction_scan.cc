@@ -96,16 +96,6 @@ void add_to_totals(ScanState& scan, const TransactionRecord& t) {
   }
 }
 
-// Reads a width-2 field until it gives first..last.
-long ask_number(Console& con, long first, long last) {
-  for (;;) {
-    double value = InputField(con, 2);
-    if (value >= static_cast<double>(first) && value <= static_cast<double>(last)) {
-      return static_cast<long>(value);
-    }
-  }
-}
-
 void ask_filter_value(Ledger& ledger, ScanState& scan) {
   Console& con = ledger.con;
   const ReferenceTables& tables = ledger.tables;
@@ -113,17 +103,17 @@ void ask_filter_value(Ledger& ledger, ScanState& scan) {
     case kOneBank:
       ShowLine(con, " Enter The Number of the Bank.   0 for Non Bank Transactions ");
       Out(con.screen).Text(" 1 ").Text(tables.BankName(1)).Text(" 2 ").Text(tables.BankName(2)).End();
-      scan.filter_value = ask_number(con, 0, 2);
+      scan.filter_value = static_cast<long>(InputFieldInRange(con, 2, 0, 2));
       break;
     case kOneClass:
       for (size_t line = 1; line <= 12; ++line) ShowLine(con, tables.class_menu_text[line]);
       ShowLine(con, " Enter the number of the class you want to look for ");
-      scan.filter_value = ask_number(con, 0, listed_classes(tables));
+      scan.filter_value = static_cast<long>(InputFieldInRange(con, 2, 0, listed_classes(tables)));
       break;
     case kOneContractor:
       list_contractors(tables, con.screen);
       ShowLine(con, " Enter the number of the contractor you want to look for ");
-      scan.filter_value = ask_number(con, 0, tables.contractor_count);
+      scan.filter_value = static_cast<long>(InputFieldInRange(con, 2, 0, tables.contractor_count));
       break;
     default: break;
   }

@@ -81,6 +81,33 @@ TEST(PasteTest, PastedKeysAnswerNoReader) {
   }
 }
 
+// Refused numbers each get a fresh field on the next row; the bounds count
+// as in range and the accepted number comes back as typed, fraction and all.
+TEST(InputFieldInRangeTest, AsksAgainUntilTheNumberIsInRange) {
+  const struct {
+    const char* keys;
+    int width;
+    double first, last, value;
+    int fields;
+  } cases[] = {
+      {"5<ret>", 2, 1, 12, 5, 1},
+      {"13<ret>0<ret>12<ret>", 2, 1, 12, 12, 3},
+      {"3<ret>1<ret>", 2, 1, 2, 1, 2},
+      {"<ret>", 2, 0, 10, 0, 1},
+      {"<ret>3<ret>", 2, 1, 3, 3, 2},
+      {"1.5<ret>", 10, 1, 2, 1.5, 1},
+      {"10001<ret>-32769<ret>-32768<ret>", 8, -32768, 10000, -32768, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Session s(c.keys);
+    s.con.screen.MoveCursor(9, 1);
+    EXPECT_EQ(InputFieldInRange(s.con, c.width, c.first, c.last), c.value);
+    EXPECT_EQ(s.con.screen.Row(), 9 + c.fields);
+    EXPECT_EQ(s.terminal.Remaining(), 0u);
+  }
+}
+
 TEST(BandClearTest, PromptRowsAndTopRows) {
   Session s;
   for (int row = 1; row <= 25; ++row) {
