@@ -26,44 +26,54 @@ int check_book(BooksRun& run, std::string_view transact_name) {
     }
     out << '\n';
   });
-  std::array<long long, 2> expected{};
+  // Each record is checked against the balance of the record before it as
+  // stored, so that one wrong balance is named where it is and not again
+  // in every later record. Only the balances of a sound record are taken
+  // as stored; across a record that cannot be read soundly its effect is
+  // carried, and across one without a sound amount nothing is.
+  std::array<long long, 2> before{};
   std::array<bool, 2> lost{};
   for (long n = 1; n <= records; ++n) {
     const BookEntry entry = book.Entry(n);
     if (n == 1) {
-      expected = OpeningBalances(entry);
-      if (expected[0] != 0 || expected[1] != 0) {
-        out << "opening balances before record 1: bank 1 " << DecimalFromMicros(expected[0]) << ", bank 2 "
-            << DecimalFromMicros(expected[1]) << '\n';
+      before = OpeningBalances(entry);
+      if (before[0] != 0 || before[1] != 0) {
+        out << "opening balances before record 1: bank 1 " << DecimalFromMicros(before[0]) << ", bank 2 "
+            << DecimalFromMicros(before[1]) << '\n';
       }
     }
     unsound_run.Add(entry);
     if (entry.problems != 0) ++unsound;
-    // Without a sound amount there is nothing to carry; the next records
-    // are compared with the balances as they stood before this one. The
-    // balances of a record that cannot be read soundly are not compared.
-    if (!entry.amount) continue;
+    const bool sound = entry.problems == 0;
     bool differs = false;
+    bool out_of_range = false;
     for (int bank = 1; bank <= 2; ++bank) {
       const auto b = static_cast<size_t>(bank - 1);
-      if (lost[b]) continue;
-      long long& running = expected[b];
-      if (__builtin_add_overflow(running, BalanceEffect(entry, bank), &running)) {
-        // Only a damaged book gets here: thousands of amounts near the limit.
+      long long expected = before[b];
+      const bool carried = !lost[b] && entry.amount &&
+                           !__builtin_add_overflow(before[b], BalanceEffect(entry, bank), &expected);
+      if (!lost[b] && entry.amount && !carried) {
+        // Only a damaged book gets here: amounts near the limit carried
+        // across records whose balances cannot be read.
         out << "record " << n << ": bank " << bank
-            << " running balance out of range; not compared from here on\n";
-        lost[b] = true;
-        ++unsound;
-        continue;
+            << " running balance out of range; not compared up to the next sound record\n";
+        out_of_range = true;
       }
-      const auto& stored = entry.balance[b];
-      if (entry.problems == 0 && *stored != running) {
-        out << "record " << n << ": bank " << bank << " balance expected " << DecimalFromMicros(running)
-            << ", stored " << DecimalFromMicros(*stored) << '\n';
-        differs = true;
+      if (sound) {
+        if (carried && *entry.balance[b] != expected) {
+          out << "record " << n << ": bank " << bank << " balance expected " << DecimalFromMicros(expected)
+              << ", stored " << DecimalFromMicros(*entry.balance[b]) << '\n';
+          differs = true;
+        }
+        before[b] = *entry.balance[b];
+        lost[b] = false;
+      } else if (entry.amount) {
+        before[b] = expected;
+        lost[b] = lost[b] || !carried;
       }
     }
     if (differs) ++differing;
+    if (out_of_range && sound) ++unsound;
   }
   unsound_run.Finish();
   if (book.LastRecordUnused()) {
@@ -81,8 +91,9 @@ int check_book(BooksRun& run, std::string_view transact_name) {
   }
   out << "not consistent:";
   if (differing > 0) {
-    out << ' ' << differing << (differing == 1 ? " record has" : " records have")
-        << " a stored balance that differs";
+    out << ' ' << differing
+        << (differing == 1 ? " record disagrees with the record before it"
+                           : " records disagree with the record before them");
   }
   if (differing > 0 && unsound > 0) out << ',';
   if (unsound > 0) {

@@ -1,5 +1,5 @@
-// tallybook check: the running balances of banks 1 and 2 recomputed from
-// the first record and compared with the stored ones.
+// tallybook check: each record's balances of banks 1 and 2 compared with
+// those of the record before it, as stored, carried by its own amount.
 #pragma once
 
 #include <string_view>
@@ -8,8 +8,8 @@
 
 namespace tb::books {
 
-// Reports on run.out every record whose stored balance differs from the
-// recomputed one, every record that cannot be read soundly and a partial
+// Reports on run.out every record whose stored balance disagrees with the
+// record before it, every record that cannot be read soundly and a partial
 // record at the end, then a summary. Returns 0 when the book is
 // consistent, 1 when it is not.
 int check_book(BooksRun& run, std::string_view transact_name);

@@ -21,18 +21,32 @@ TEST(BooksCheck, EmptyBookIsConsistent) {
   EXPECT_EQ(r.out, "TRANSACT: 0 records\nconsistent: every stored balance agrees\n");
 }
 
-TEST(BooksCheck, ACentChangedInOneStoredBalanceNamesThatRecord) {
+// Each record is checked against the record before it as stored: one
+// wrong balance names its record and the next, never every later one.
+TEST(BooksCheck, ACentChangedInOneStoredBalanceNamesThatRecordAndTheNext) {
   struct Case {
     size_t index;
     bool bank2;
-    const char* line;
+    const char* lines;
+    const char* summary;
   };
   const Case cases[] = {
-      {8, false, "record 9: bank 1 balance expected 3804.75, stored 3804.76\n"},
+      {8, false,
+       "record 9: bank 1 balance expected 3804.75, stored 3804.76\n"
+       "record 10: bank 1 balance expected 3304.76, stored 3304.75\n",
+       "2 records disagree with the record before them"},
       // A check on bank 1 still carries bank 2's balance.
-      {8, true, "record 9: bank 2 balance expected 1393.17, stored 1393.18\n"},
-      {15, false, "record 16: bank 1 balance expected 2357.32, stored 2357.33\n"},
-      {5, true, "record 6: bank 2 balance expected 2000.00, stored 2000.01\n"},
+      {8, true,
+       "record 9: bank 2 balance expected 1393.17, stored 1393.18\n"
+       "record 10: bank 2 balance expected 1393.18, stored 1393.17\n",
+       "2 records disagree with the record before them"},
+      // The last record has no next.
+      {15, false, "record 16: bank 1 balance expected 2357.32, stored 2357.33\n",
+       "1 record disagrees with the record before it"},
+      {5, true,
+       "record 6: bank 2 balance expected 2000.00, stored 2000.01\n"
+       "record 7: bank 2 balance expected 1390.01, stored 1390.00\n",
+       "2 records disagree with the record before them"},
   };
   for (const Case& c : cases) {
     std::vector<TransactionRecord> book = DemoBook();
@@ -40,12 +54,11 @@ TEST(BooksCheck, ACentChangedInOneStoredBalanceNamesThatRecord) {
     DemoBooks books(book);
     const BooksResult r = books.Run({"check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, std::string("TRANSACT: 16 records\n") + c.line +
-                         "not consistent: 1 record has a stored balance that differs\n");
+    EXPECT_EQ(r.out, std::string("TRANSACT: 16 records\n") + c.lines + "not consistent: " + c.summary + "\n");
   }
 }
 
-TEST(BooksCheck, AChangedAmountShowsInEveryLaterBalanceOfItsBank) {
+TEST(BooksCheck, AChangedAmountNamesOnlyItsOwnRecord) {
   std::vector<TransactionRecord> book = DemoBook();
   book[13].bank_number = 1;  // record 14, the petty cash check, now on bank 1
   DemoBooks books(book);
@@ -54,9 +67,33 @@ TEST(BooksCheck, AChangedAmountShowsInEveryLaterBalanceOfItsBank) {
   EXPECT_EQ(r.out,
             "TRANSACT: 16 records\n"
             "record 14: bank 1 balance expected 3504.75, stored 3544.75\n"
-            "record 15: bank 1 balance expected 2504.75, stored 2544.75\n"
-            "record 16: bank 1 balance expected 2317.32, stored 2357.32\n"
-            "not consistent: 3 records have a stored balance that differs\n");
+            "not consistent: 1 record disagrees with the record before it\n");
+}
+
+// A wrong balance near the start of a long book is still two lines.
+TEST(BooksCheck, AWrongBalanceEarlyInALongBookIsTwoLines) {
+  std::vector<TransactionRecord> book;
+  double balance = 0;
+  for (int n = 1; n <= 500; ++n) {
+    balance += 10;
+    book.push_back(TransactionRecord{.month = 1,
+                                     .day = 1,
+                                     .description = "Sale",
+                                     .payee = "",
+                                     .amount = 10,
+                                     .class_number = 1,
+                                     .bank_number = 1,
+                                     .bank1_balance = balance});
+  }
+  book[2].bank1_balance += 1;
+  DemoBooks books(book);
+  const BooksResult r = books.Run({"check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "TRANSACT: 500 records\n"
+            "record 3: bank 1 balance expected 30.00, stored 31.00\n"
+            "record 4: bank 1 balance expected 41.00, stored 40.00\n"
+            "not consistent: 2 records disagree with the record before them\n");
 }
 
 TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
@@ -71,24 +108,17 @@ TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 1);
   // Records that cannot be read soundly in a row are one line. Record 7's
-  // amount cannot be carried (nor its balances compared), so the later
-  // records of bank 2 differ by it; record 8's unreadable balance is not
-  // compared either.
+  // amount cannot be carried, nor are record 8's balances taken as stored,
+  // so record 9 differs by record 7's amount; record 10 is checked against
+  // record 9 as stored and agrees.
   EXPECT_EQ(
       r.out,
       "TRANSACT: 16 records\n"
       "records 3 to 5 (3 records): month out of range, day out of range\n"
       "records 7 to 8 (2 records): amount out of range, bank 2 balance out of range\n"
       "record 9: bank 2 balance expected 2003.17, stored 1393.17\n"
-      "record 10: bank 2 balance expected 2003.17, stored 1393.17\n"
-      "record 11: bank 2 balance expected 2503.17, stored 1893.17\n"
-      "record 12: bank 2 balance expected 2503.17, stored 1893.17\n"
-      "record 13: bank 2 balance expected 2503.17, stored 1893.17\n"
-      "record 14: bank 2 balance expected 2503.17, stored 1893.17\n"
-      "record 15: bank 2 balance expected 2503.17, stored 1893.17\n"
-      "record 16: bank 2 balance expected 2503.17, stored 1893.17\n"
       "after record 16: a partial record of 7 bytes\n"
-      "not consistent: 8 records have a stored balance that differs, 6 records cannot be read soundly\n");
+      "not consistent: 1 record disagrees with the record before it, 6 records cannot be read soundly\n");
 }
 
 TEST(BooksCheck, TheLastRecordNotInUseIsNotCounted) {
@@ -150,6 +180,8 @@ TEST(BooksCheck, DriveDirectoriesFollowTheEnvironment) {
   EXPECT_EQ(r.out, "C:TRANSACT: 1 record\nconsistent: every stored balance agrees\n");
 }
 
+// Amounts carried across records whose balances cannot be read can pass any
+// book's range: named once, and compared again from the next sound record.
 TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
   std::vector<TransactionRecord> book(100, TransactionRecord{.month = 1,
                                                              .day = 1,
@@ -157,18 +189,26 @@ TEST(BooksCheck, RunningBalanceBeyondAnyBookIsNamedOnce) {
                                                              .payee = "",
                                                              .amount = 9.9e11,
                                                              .class_number = 1,
-                                                             .bank_number = 1});
+                                                             .bank_number = 1,
+                                                             .bank1_balance = 5e13});
+  TransactionRecord sound = book[0];
+  sound.amount = 5;
+  sound.bank1_balance = 5;
+  book.push_back(sound);  // not compared: nothing sound comes before it
+  sound.bank1_balance = 10;
+  book.push_back(sound);
+  sound.bank1_balance = 16;
+  book.push_back(sound);
   DemoBooks books(book);
   const BooksResult r = books.Run({"check"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("\nrecord 10: bank 1 balance expected 8910000000000.00, stored 0.00\n"
-                       "record 11: bank 1 running balance out of range; not compared from here on\n"),
-            std::string::npos);
-  EXPECT_EQ(r.out.find("record 12:"), std::string::npos);
-  EXPECT_TRUE(
-      r.out.ends_with("not consistent: 9 records have a stored balance that differs, "
-                      "1 record cannot be read soundly\n"))
-      << r.out.substr(r.out.size() - 200);
+  EXPECT_EQ(r.out,
+            "TRANSACT: 103 records\n"
+            "record 10: bank 1 running balance out of range; not compared up to the next sound record\n"
+            "records 1 to 100 (100 records): bank 1 balance out of range\n"
+            "record 103: bank 1 balance expected 15.00, stored 16.00\n"
+            "not consistent: 1 record disagrees with the record before it, "
+            "100 records cannot be read soundly\n");
 }
 
 // Every cut of a book, and a book of noise cut everywhere, is read or

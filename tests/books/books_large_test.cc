@@ -85,7 +85,8 @@ TEST(BooksLarge, GeneratedBookIsConsistentAndPassesBothPeersStrictModes) {
   const std::string line = "\nrecord " + std::to_string(changed) + ": bank 1 balance expected ";
   const auto at = bad_check.out.find(line);
   ASSERT_NE(at, std::string::npos) << bad_check.out.substr(0, 2000);
-  EXPECT_TRUE(bad_check.out.ends_with("not consistent: 1 record has a stored balance that differs\n"))
+  // That record and the next, which follows the true balance.
+  EXPECT_TRUE(bad_check.out.ends_with("not consistent: 2 records disagree with the record before them\n"))
       << bad_check.out.substr(0, 2000);
   const Outputs bad_journal = Tallybook(dir, {"export", "--year", "2024"});
   dir.Write("bad.journal", bad_journal.out);
