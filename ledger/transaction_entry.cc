@@ -124,7 +124,10 @@ EntryEnd changes_prompt(Ledger& ledger) {
     }
     switch (choice) {
       case -1: return EntryEnd::kAborted;
-      case -2: print_check(ledger); continue;
+      case -2:
+        // A new check number was stored with the check: row 6 shows it.
+        if (print_check(ledger)) show_check_line(ledger);
+        continue;
       case 0: save_transaction(ledger); return EntryEnd::kSaved;
       case 1: {
         std::string text = current(ledger).description;
@@ -292,14 +295,15 @@ void show_check_line(Ledger& ledger) {
   if (t.check_number == 0) row.Text("6 Deposit ");
   if (t.check_number > 0) row.Text("6 Check Number ").Plain(t.check_number);
 
-  const BankBalances after = balances_after(before, t);
+  // The balances the record holds: a number changed at check printing
+  // keeps those worked out before it.
   if (t.bank_number == 1) {
     row.Text("Old balance ").Picture(kAmountPicture, before[0]);
-    row.Text(" New Balance ").Picture(kAmountPicture, after[0]);
+    row.Text(" New Balance ").Picture(kAmountPicture, t.bank1_balance);
   }
   if (t.bank_number == 2) {
     row.Text("Old Balance ").Picture(kAmountPicture, before[1]);
-    row.Text(" New Balance ").Picture(kAmountPicture, after[1]);
+    row.Text(" New Balance ").Picture(kAmountPicture, t.bank2_balance);
   }
   row.Tab(75).End();
 }

@@ -445,5 +445,31 @@ TEST(TransactionEntryTest, PrintingACheckReturnsToTheChangesPrompt) {
   EXPECT_EQ(saved.Row(25), "     $250.00      $20.00");
 }
 
+// Row 6 shows the check number as the record now holds it, after check
+// printing, with the balances worked out before.
+TEST(TransactionEntryTest, RowSixShowsTheNumberCheckPrintingStored) {
+  const std::string start = std::string(kOpen) + "Rent<ret>Landlord<ret>250<ret>1<ret>1<ret>1234<ret>0<ret>";
+  struct Case {
+    const char* keys;
+    const char* row6;
+  };
+  const Case cases[] = {
+      {"", "6 Check Number  1234 Old balance      $500.00 New Balance      $250.00"},
+      {"-2<ret>N", "6 Check Number  1234 Old balance      $500.00 New Balance      $250.00"},
+      {"-2<ret>YN<ret><ret>", "6 Check Number  1234 Old balance      $500.00 New Balance      $250.00"},
+      {"-2<ret>YY1500<ret><ret><ret>",
+       "6 Check Number  1500 Old balance      $500.00 New Balance      $250.00"},
+      // Twice: the second number replaces the first.
+      {"-2<ret>YY1500<ret><ret><ret>-2<ret>YY1501<ret><ret><ret>",
+       "6 Check Number  1501 Old balance      $500.00 New Balance      $250.00"},
+  };
+  for (const Case& c : cases) {
+    BookSession s(start + c.keys);
+    RunTransactions(s);
+    EXPECT_EQ(s.Row(8), kChangesPrompt) << c.keys;
+    EXPECT_EQ(s.Row(6), c.row6) << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace tb
