@@ -9,12 +9,12 @@ namespace tb {
 
 void WaitAnyKey(Console& con) { con.WaitKey(); }
 
-bool YesNoKey(Console& con) {
-  con.screen.ShowCursor();
+bool YesNoKey(Console& con, YesNoCursor cursor) {
+  if (cursor == YesNoCursor::kShown) con.screen.ShowCursor();
   for (;;) {
     const Key key = con.WaitKey();
     if (key.code == 'Y' || key.code == 'y' || key.code == 'N' || key.code == 'n') {
-      con.screen.HideCursor();
+      if (cursor == YesNoCursor::kShown) con.screen.HideCursor();
       return key.code == 'Y' || key.code == 'y';
     }
   }

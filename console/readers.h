@@ -9,9 +9,12 @@ namespace tb {
 
 // Waits for one key and discards it; a key typed ahead ends the wait at once.
 void WaitAnyKey(Console& con);
+// Whether the cursor shows while YesNoKey waits. It does, but for the
+// ledger's exit question.
+enum class YesNoCursor { kShown, kHidden };
 // True for Y or y, false for N or n; other keys are ignored. Keys typed
 // ahead count.
-bool YesNoKey(Console& con);
+bool YesNoKey(Console& con, YesNoCursor cursor = YesNoCursor::kShown);
 // A menu choice ends the printout before it (a print command's job is then
 // complete); the menu of a pause inside a printout does not.
 enum class MenuWait { kEndsPrintout, kPauseInPrintout };

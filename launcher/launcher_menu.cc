@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/menu_table.h"
 #include "console/readers.h"
 #include "launcher/journal.h"
 #include "launcher/program_start.h"
@@ -20,12 +21,7 @@ constexpr std::array<std::string_view, 5> kMenuHead{
     "",
 };
 
-struct ProgramChoice {
-  std::string_view lines;  // rows separated by newlines
-  std::string_view program;
-};
-
-constexpr std::array<ProgramChoice, 6> kChoices{{
+constexpr std::array<MenuChoice<std::string_view>, 6> kChoices{{
     {"    A - Entry Program - Enter / Change Transactions \n"
      "             Invoices, Purchase Orders, Checks, Packing Slips \n",
      "ENTRY"},
@@ -44,23 +40,13 @@ constexpr std::array<ProgramChoice, 6> kChoices{{
     {"    F - Print Journal, Transactions (Part of Start Program)", ""},
 }};
 
-// Each row of the text, a final newline giving a blank row after it.
-void show_rows(Console& con, std::string_view rows) {
-  for (;;) {
-    const size_t end = rows.find('\n');
-    ShowLine(con, rows.substr(0, end));
-    if (end == std::string_view::npos) return;
-    rows.remove_prefix(end + 1);
-  }
-}
-
 void draw_program_menu(Console& con) {
   con.screen.ClearScreen();
   con.screen.MoveCursor(25, 1);
   con.screen.PrintText("Note: All Programs can be run directly from DOS.  ");
   con.screen.MoveCursor(1, 1);
   for (std::string_view row : kMenuHead) ShowLine(con, row);
-  for (const ProgramChoice& choice : kChoices) show_rows(con, choice.lines);
+  ShowChoices(con, kChoices);
 }
 
 }  // namespace
@@ -69,17 +55,15 @@ void show_program_menu(LauncherSession& session) {
   Console& con = session.con;
   for (;;) {
     draw_program_menu(con);
-    int key = MenuKey(con);
-    while (key > static_cast<int>(kChoices.size())) key = MenuKey(con);
-    if (key == 0) {
+    const auto* choice = AskChoice(con, kChoices);
+    if (choice == nullptr) {
       if (confirm_exit(session)) return;
       continue;
     }
-    const ProgramChoice& choice = kChoices[static_cast<size_t>(key - 1)];
-    if (choice.program.empty()) {
+    if (choice->action.empty()) {
       print_journal(session);
     } else {
-      start_suite_program(session, choice.program);
+      start_suite_program(session, choice->action);
       return;
     }
   }

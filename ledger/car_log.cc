@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/field_editor.h"
+#include "console/menu_table.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 #include "ledger/car_log_layout.h"
@@ -175,13 +176,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
   }
 }
 
-// The car log's menu: its lines and what each letter does.
-struct LogChoice {
-  std::string_view line;
-  void (*run)(Ledger&, CarLogState&);
-};
-
-constexpr std::array<LogChoice, 2> kChoices{{
+constexpr std::array<MenuChoice<void (*)(Ledger&, CarLogState&)>, 2> kChoices{{
     {"     A - New log entry ", new_entries},
     {"     B - Scan entries ", scan_entries},
 }};
@@ -191,7 +186,7 @@ void draw_car_log_menu(Console& con) {
   ShowLine(con, " Car Log ");
   ShowLine(con, " ");
   ShowLine(con, "     0 - Return to main menu");
-  for (const LogChoice& choice : kChoices) ShowLine(con, choice.line);
+  ShowChoices(con, kChoices);
   ShowLine(con, "");
 }
 
@@ -206,9 +201,9 @@ void car_log_menu(Ledger& ledger) {
   log.entry_count = RecordsInUse(*ledger.carlog);
   for (;;) {
     draw_car_log_menu(con);
-    const int choice = MenuKeyInRange(con, 0, static_cast<int>(kChoices.size()));
-    if (choice == 0) return;
-    kChoices[static_cast<size_t>(choice - 1)].run(ledger, log);
+    const auto* choice = AskChoice(con, kChoices);
+    if (choice == nullptr) return;
+    choice->action(ledger, log);
   }
 }
 

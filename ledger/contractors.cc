@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/field_editor.h"
+#include "console/menu_table.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "ledger/menu_choice.h"
 
 namespace tb {
 namespace {
@@ -129,7 +129,7 @@ void print_1099_forms(Ledger& ledger) {
   }
 }
 
-constexpr std::array<MenuChoice, 2> kChoices{{
+constexpr std::array<MenuChoice<void (*)(Ledger&)>, 2> kChoices{{
     {"  A - Total payments to each contractor ", total_contractor_payments},
     {"  B - Print 1099 Tax Forms ", print_1099_forms},
 }};
@@ -139,7 +139,7 @@ void draw_contractor_menu(Console& con) {
   ShowLine(con, " Contractor Sub Menu ");
   ShowLine(con, "");
   ShowLine(con, "  0 - Return");
-  show_choices(con, kChoices);
+  ShowChoices(con, kChoices);
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ void contractor_menu(Ledger& ledger) {
   Console& con = ledger.con;
   draw_contractor_menu(con);
   // Every path ends in the main menu, which closes the files.
-  if (const MenuChoice* choice = ask_choice(con, kChoices)) choice->run(ledger);
+  if (const auto* choice = AskChoice(con, kChoices)) choice->action(ledger);
 }
 
 }  // namespace tb

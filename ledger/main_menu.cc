@@ -2,17 +2,17 @@
 
 #include <array>
 
+#include "console/menu_table.h"
 #include "console/readers.h"
 #include "ledger/car_log.h"
 #include "ledger/contractors.h"
-#include "ledger/menu_choice.h"
 #include "ledger/reconciliation.h"
 #include "ledger/transaction_menu.h"
 
 namespace tb {
 namespace {
 
-constexpr std::array<MenuChoice, 4> kChoices{{
+constexpr std::array<MenuChoice<void (*)(Ledger&)>, 4> kChoices{{
     {"    A - Transactions ", transactions},
     {"    B - Compare Bank Statement", compare_bank_statement},
     {"    C - Car Log ", car_log_menu},
@@ -27,18 +27,14 @@ void draw_main_menu(Console& con) {
   ShowLine(con, "");
   ShowLine(con, "    0 - EXIT TO OPERATING SYSTEM");
   ShowLine(con, "");
-  show_choices(con, kChoices);
+  ShowChoices(con, kChoices);
   ShowLine(con, "");
 }
 
-// True when the user confirms; keys other than y/n are ignored.
+// True when the user confirms. The cursor stays hidden.
 bool confirm_exit(Console& con) {
   con.screen.PrintText("                Do you want to exit? Y/N ");
-  for (;;) {
-    Key key = con.WaitKey();
-    if (key.code == 'y' || key.code == 'Y') return true;
-    if (key.code == 'n' || key.code == 'N') return false;
-  }
+  return YesNoKey(con, YesNoCursor::kHidden);
 }
 
 }  // namespace
@@ -48,8 +44,8 @@ void main_menu(Ledger& ledger) {
   for (;;) {
     ledger.close_all();
     draw_main_menu(con);
-    if (const MenuChoice* choice = ask_choice(con, kChoices)) {
-      choice->run(ledger);
+    if (const auto* choice = AskChoice(con, kChoices)) {
+      choice->action(ledger);
       continue;
     }
     if (confirm_exit(con)) {

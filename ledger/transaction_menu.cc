@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "console/menu_table.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "ledger/menu_choice.h"
 #include "ledger/transaction_entry.h"
 #include "ledger/transaction_scan.h"
 #include "ledger/transaction_view.h"
@@ -12,7 +12,7 @@
 namespace tb {
 namespace {
 
-constexpr std::array<MenuChoice, 3> kChoices{{
+constexpr std::array<MenuChoice<void (*)(Ledger&)>, 3> kChoices{{
     {" A - Enter New Transaction ", enter_transactions},
     {" B - View Already Entered Transaction ", view_transactions},
     {" C - Scan Transactions ", scan_transactions},
@@ -28,7 +28,7 @@ void draw_transaction_menu(Ledger& ledger) {
   ShowLine(con, " ");
   ShowLine(con, " 0 - return to main menu ");
   ShowLine(con, "");
-  show_choices(con, kChoices);
+  ShowChoices(con, kChoices);
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ void transactions(Ledger& ledger) {
   // which closes the book.
   for (;;) {
     draw_transaction_menu(ledger);
-    const MenuChoice* choice = ask_choice(ledger.con, kChoices);
+    const auto* choice = AskChoice(ledger.con, kChoices);
     if (choice == nullptr) return;
-    choice->run(ledger);
+    choice->action(ledger);
   }
 }
 

@@ -43,6 +43,19 @@ TEST(YesNoKeyTest, TypedAheadCountsAndOtherKeysAreIgnored) {
   }
 }
 
+// The cursor shows while the question waits, unless the caller keeps it
+// hidden; either way it is hidden after the answer.
+TEST(YesNoKeyTest, CursorShownWhileWaitingUnlessKeptHidden) {
+  for (const YesNoCursor cursor : {YesNoCursor::kShown, YesNoCursor::kHidden}) {
+    Session s("x");
+    EXPECT_EQ(s.Run([&](Console& con) { return static_cast<int>(YesNoKey(con, cursor)); }), -1);
+    EXPECT_EQ(s.con.screen.CursorVisible(), cursor == YesNoCursor::kShown);
+    s.Type("n");
+    EXPECT_FALSE(YesNoKey(s.con, cursor));
+    EXPECT_FALSE(s.con.screen.CursorVisible());
+  }
+}
+
 TEST(WaitAnyKeyTest, ConsumesExactlyOneKeyTypedAheadOrNot) {
   Session s("{a}b");
   s.con.screen.MoveCursor(4, 7);

@@ -49,6 +49,7 @@ TEST(MainMenuTest, EnterAsksToExitAndNRedraws) {
   Session s("<ret>");
   RunMenu(s);
   EXPECT_EQ(s.Row(12), "                Do you want to exit? Y/N");
+  EXPECT_FALSE(s.con.screen.CursorVisible());  // the question waits without it
   Session s2("<ret>x1N");
   RunMenu(s2);
   EXPECT_EQ(s2.Rows(1, 12), std::string(kMenu));
