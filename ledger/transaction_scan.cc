@@ -84,10 +84,29 @@ bool passes_filter(const ScanState& scan, const TransactionRecord& t) {
   }
 }
 
-void add_to_totals(ScanState& scan, const TransactionRecord& t) {
+// What a transaction adds to its class's subtotal, counted as the export
+// counts it, so that the profit or loss agrees with the books tool's
+// journal: money paid out of a bank raises an expense and lowers a revenue,
+// money paid in does the opposite (a refund deposited to an expense lowers
+// it; a charge entered as a negative deposit raises it). A transaction
+// that moves no bank (no bank, or a negative check number), and every one
+// of a class of neither kind, keeps its sign.
+double class_subtotal_amount(const TransactionRecord& t, ClassKind kind) {
+  const bool moves_bank = t.bank_number > 0 && t.check_number >= 0;
+  const bool paid_out = t.check_number > 0;
+  if (!moves_bank) return t.amount;
+  switch (kind) {
+    case kExpense: return paid_out ? t.amount : -t.amount;
+    case kRevenue: return paid_out ? -t.amount : t.amount;
+    default: return t.amount;
+  }
+}
+
+void add_to_totals(ScanState& scan, const TransactionRecord& t, const ReferenceTables& tables) {
   scan.running_total += t.amount;
   if (t.class_number >= 0 && t.class_number <= kMaxClasses) {
-    scan.class_subtotals[static_cast<size_t>(t.class_number)] += t.amount;
+    scan.class_subtotals[static_cast<size_t>(t.class_number)] +=
+        class_subtotal_amount(t, tables.ClassType(t.class_number));
   }
   if (t.check_number > 0) {
     scan.checks_total += t.amount;
@@ -224,7 +243,7 @@ void scan_records(Ledger& ledger, ScanState& scan, bool step_first) {
     const TransactionRecord& t = book.current_transaction;
     if (!passes_filter(scan, t)) continue;
     show_scan_block(ledger, scan, con.screen);
-    add_to_totals(scan, t);
+    add_to_totals(scan, t, ledger.tables);
     if (scan.on_paper) show_scan_block(ledger, scan, con.printer);
     if (con.PollKey()) return;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/formats.h"
 #include "tests/ledger/book_fixture.h"
 
 namespace tb {
@@ -303,6 +304,56 @@ TEST(TransactionScanTest, AnyOtherOptionKeyMeansScreenOnly) {
     ScanRun run(keys);
     EXPECT_EQ(run.s.Printed(), "") << keys;
     EXPECT_EQ(ScreenFrom(run.s, {TotalLine("     $675.00")}), Lines{TotalLine("     $675.00")}) << keys;
+  }
+}
+
+// Each class subtotal counts its transaction as the export does: in an
+// expense a check adds and a deposit subtracts, in a revenue the other way
+// round; an entry that moves no bank, and any class of another kind, keeps
+// its sign. The printed page's class lines and totals follow.
+TEST(TransactionScanTest, SubtotalsCountTheWayTheMoneyMoved) {
+  struct Case {
+    const char* what;
+    int class_number;
+    int bank_number;
+    int check_number;
+    double amount;
+    const char* subtotal;  // of the record's class
+    const char* profit;
+  };
+  const Case cases[] = {
+      {"expense paid by check", 1, 1, 101, 100, "     $100.00", "    -$100.00"},
+      {"expense refund deposited", 1, 1, 0, 30, "     -$30.00", "      $30.00"},
+      {"bank charge as a negative deposit", 1, 2, 0, -36, "      $36.00", "     -$36.00"},
+      {"expense check of a negative amount", 1, 1, 102, -12, "     -$12.00", "      $12.00"},
+      {"expense without a bank", 1, 0, 0, 20, "      $20.00", "     -$20.00"},
+      {"expense with a negative check number", 1, 1, -5, 15, "      $15.00", "     -$15.00"},
+      {"revenue deposited", 2, 1, 0, 500, "     $500.00", "     $500.00"},
+      {"revenue refunded by check", 2, 1, 103, 50, "     -$50.00", "     -$50.00"},
+      {"revenue as a negative deposit", 2, 2, 0, -10, "     -$10.00", "     -$10.00"},
+      {"revenue without a bank", 2, 0, 0, 25, "      $25.00", "      $25.00"},
+      {"revenue without a bank, with a check number", 2, 0, 104, 25, "      $25.00", "      $25.00"},
+      {"neither, by check", 3, 1, 105, 40, "      $40.00", "       $0.00"},
+      {"neither, deposited", 3, 1, 0, 40, "      $40.00", "       $0.00"},
+      {"a class of no known kind, deposited", 4, 1, 0, 10, "      $10.00", "       $0.00"},
+  };
+  for (const Case& c : cases) {
+    TransactionRecord t{.month = 1,
+                        .day = 2,
+                        .description = "Entry",
+                        .payee = "",
+                        .amount = c.amount,
+                        .class_number = c.class_number,
+                        .check_number = c.check_number,
+                        .bank_number = c.bank_number};
+    ScanRun run("1<ret>n0ACx0", {t});
+    const Lines printed = test::Lines(run.s.Printed());
+    ASSERT_EQ(printed.size(), 14u) << c.what;
+    EXPECT_EQ(printed[static_cast<size_t>(c.class_number - 1)].substr(24, 12), c.subtotal) << c.what;
+    EXPECT_EQ(printed[7], std::string(" Profit or Loss   ") + c.profit) << c.what;
+    // The totals of deposits and checks, and the running total, are as before.
+    const double deposits = c.check_number > 0 ? 0 : c.amount;
+    EXPECT_EQ(printed[11], " Total Deposits  " + FormatPicture("$$#######.##", deposits)) << c.what;
   }
 }
 
