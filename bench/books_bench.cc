@@ -32,7 +32,7 @@
 
 #include "bench/book_info.h"
 #include "console/mbf.h"
-#include "ledger/transaction_file.h"
+#include "formats/transact.h"
 
 extern char** environ;
 

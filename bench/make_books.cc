@@ -16,11 +16,15 @@
 
 #include "bench/book_info.h"
 #include "console/record.h"
-#include "launcher/suite_data.h"
-#include "ledger/car_log_layout.h"
-#include "ledger/contract_layout.h"
-#include "ledger/payroll_checks.h"
-#include "ledger/transaction_file.h"
+#include "formats/accounts.h"
+#include "formats/arap.h"
+#include "formats/carlog.h"
+#include "formats/contract.h"
+#include "formats/dbcr.h"
+#include "formats/invent.h"
+#include "formats/payck.h"
+#include "formats/trans.h"
+#include "formats/transact.h"
 
 namespace tb::bench {
 namespace {

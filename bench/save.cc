@@ -23,7 +23,7 @@
 #include "console/failure.h"
 #include "console/record_file.h"
 #include "console/settings.h"
-#include "ledger/balances.h"
+#include "formats/transact.h"
 #include "ledger/transaction_file.h"
 
 namespace tb::bench {

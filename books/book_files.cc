@@ -14,7 +14,7 @@
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/record_file.h"
-#include "ledger/contract_layout.h"
+#include "formats/contract.h"
 
 namespace tb::books {
 namespace {
@@ -157,15 +157,14 @@ BooksRun::BooksRun(Settings run_settings, std::ostream& run_out, std::ostream& r
   };
 }
 
-void LoadContractorNames(const FileAccess& files, const Settings& settings, ReferenceTables& tables) {
-  const std::string path = HostPath(settings, "CONTRACT");
+void LoadContractorNames(const FileAccess& files, const Settings& settings, ContractorNames& names) {
+  const std::string path = HostPath(settings, kContractFileName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
   BookFile contract(files, path, contract_layout::kLength);
-  const long count = contract.RecordCount();
-  tables.contractor_count = count > kMaxContractors ? kMaxContractors : static_cast<int>(count);
-  for (int n = 1; n <= tables.contractor_count; ++n) {
-    tables.contractor_names[static_cast<size_t>(n)] = contract.Read(n).GetText(contract_layout::name);
+  names.contractor_count = contract.RecordCount();
+  for (long n = 1; n <= names.NamedContractors(); ++n) {
+    names.contractor_names[static_cast<size_t>(n)] = contract.Read(n).GetText(contract_layout::name);
   }
 }
 

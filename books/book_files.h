@@ -15,7 +15,7 @@
 #include "console/record_file.h"
 #include "console/settings.h"
 #include "console/source_location.h"
-#include "ledger/reference_tables.h"
+#include "formats/name_tables.h"
 
 namespace tb::books {
 
@@ -105,7 +105,7 @@ void AppendDecimalFromMicros(std::string& out, long long micros);
 
 // Contractor names from CONTRACT (records 1 to 100, as stored); a missing
 // CONTRACT gives none and is not created.
-void LoadContractorNames(const FileAccess& files, const Settings& settings, ReferenceTables& tables);
+void LoadContractorNames(const FileAccess& files, const Settings& settings, ContractorNames& names);
 
 }  // namespace tb::books
 

@@ -4,11 +4,15 @@
 #include <charconv>
 #include <system_error>
 
-#include "launcher/suite_data.h"
-#include "ledger/car_log_layout.h"
-#include "ledger/contract_layout.h"
-#include "ledger/payroll_checks.h"
-#include "ledger/transaction_file.h"
+#include "formats/accounts.h"
+#include "formats/arap.h"
+#include "formats/carlog.h"
+#include "formats/contract.h"
+#include "formats/dbcr.h"
+#include "formats/invent.h"
+#include "formats/payck.h"
+#include "formats/trans.h"
+#include "formats/transact.h"
 
 namespace tb::books {
 namespace {

@@ -72,7 +72,7 @@ class AccountNames {
   // declared before the first transaction: those of the tables, then those
   // that records name beyond them (banks and classes as the first pass
   // found them).
-  AccountNames(const ReferenceTables& tables, const std::bitset<256>& banks, const std::bitset<256>& classes)
+  AccountNames(const NameTables& tables, const std::bitset<256>& banks, const std::bitset<256>& classes)
       : tables_(tables) {
     Claim(std::string(kNonBankAccount), "reserved");
     Claim(std::string(kOpeningAccount), "reserved");
@@ -128,7 +128,7 @@ class AccountNames {
     }
   }
 
-  const ReferenceTables& tables_;
+  const NameTables& tables_;
   std::map<int, std::string> banks_;
   std::map<int, std::string> classes_;
   std::map<std::string, std::string> owners_;
@@ -180,7 +180,7 @@ struct BookSurvey {
 
 class JournalWriter {
  public:
-  JournalWriter(BooksRun& run, const ReferenceTables& tables, const BookSurvey& survey,
+  JournalWriter(BooksRun& run, const NameTables& tables, const BookSurvey& survey,
                 std::string_view transact_name, int year, int places)
       : run_(run),
         tables_(tables),
@@ -436,7 +436,7 @@ class JournalWriter {
   static constexpr size_t kFlushBytes = size_t{64} * 1024;
 
   BooksRun& run_;
-  const ReferenceTables& tables_;
+  const NameTables& tables_;
   AccountNames accounts_;
   std::string transact_name_;
   int year_;
@@ -465,11 +465,11 @@ class JournalWriter {
 }  // namespace
 
 int export_journal(BooksRun& run, std::string_view transact_name, int year) {
-  ReferenceTables tables;
+  NameTables tables;
   run.file = "BANK";
-  load_bank_table(run.access, run.settings, tables);
+  read_bank_file(run.access, run.settings, tables);
   run.file = "CLASS";
-  load_class_table(run.access, run.settings, tables);
+  read_class_file(run.access, run.settings, tables);
   run.file = "CONTRACT";
   LoadContractorNames(run.access, run.settings, tables);
   run.file = std::string(transact_name);

@@ -12,7 +12,7 @@
 
 #include "books/book_files.h"
 #include "console/settings.h"
-#include "ledger/transaction_file.h"
+#include "formats/transact.h"
 
 namespace tb::books {
 

@@ -9,7 +9,7 @@ namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
 // number whose file went stays empty.
-inline constexpr std::array<std::string_view, 30> kLauncherSourceFiles{
+inline constexpr std::array<std::string_view, 32> kLauncherSourceFiles{
     "",                      // 0: a file not listed
     "record_file.cc",        // 1
     "sequential_reader.cc",  // 2
@@ -40,6 +40,8 @@ inline constexpr std::array<std::string_view, 30> kLauncherSourceFiles{
     "formats.cc",       // 27
     "readers.cc",       // 28
     "error_report.cc",  // 29
+    "contract.cc",      // 30
+    "last_record.cc",   // 31
 };
 
 }  // namespace tb

@@ -10,12 +10,11 @@
 #include "console/menu_table.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "ledger/car_log_layout.h"
+#include "formats/carlog.h"
 
 namespace tb {
 namespace {
 
-constexpr const char* kFileName = "CARLOG";
 constexpr int kTextLength = car_log_layout::trip_text.width;
 constexpr int kMileageColumn = 70;
 
@@ -32,9 +31,9 @@ struct CarLogState {
 RecordFile& log_file(Ledger& ledger) { return *ledger.carlog; }
 
 void read_car_log_entry(Ledger& ledger, CarLogState& log) {
-  const Record& record = log_file(ledger).Read(log.current_entry);
-  log.trip_text = record.GetText(car_log_layout::trip_text);
-  log.mileage = record.GetSingle(car_log_layout::mileage);
+  CarTripRecord trip = decode_car_trip(log_file(ledger).Read(log.current_entry));
+  log.trip_text = std::move(trip.trip_text);
+  log.mileage = trip.mileage;
 }
 
 enum class LogWrite { kAppend, kRewrite };
@@ -47,9 +46,7 @@ void write_car_log_entry(Ledger& ledger, CarLogState& log, LogWrite how) {
   if (how == LogWrite::kAppend) log.current_entry = RecordsInUse(file) + 1;
   // Both fields together fill the whole record, so nothing of the record
   // read last stays in the buffer.
-  Record& buffer = file.Buffer();
-  buffer.SetText(car_log_layout::trip_text, log.trip_text);
-  buffer.SetSingle(car_log_layout::mileage, log.mileage);
+  encode_car_trip(CarTripRecord{log.trip_text, log.mileage}, file.Buffer());
   file.Write(log.current_entry);
   file.Sync();
   log.entry_count = std::max(log.entry_count, log.current_entry);
@@ -196,7 +193,7 @@ void car_log_menu(Ledger& ledger) {
   Console& con = ledger.con;
   // CARLOG stays open until the main menu closes all files.
   ledger.carlog.reset();
-  ledger.carlog = RecordFile::Open(con.files, con.settings, kFileName, car_log_layout::kLength);
+  ledger.carlog = RecordFile::Open(con.files, con.settings, kCarLogFileName, car_log_layout::kLength);
   CarLogState log;
   log.entry_count = RecordsInUse(*ledger.carlog);
   for (;;) {

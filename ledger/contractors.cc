@@ -20,7 +20,7 @@ constexpr int kFormIdColumn = 23;
 constexpr int kFormAmountColumn = 39;
 
 // Opens CONTRACT beside the book as the ledger's contractor file.
-RecordFile& open_contracts(Ledger& ledger, int& contractor_count) {
+RecordFile& open_contracts(Ledger& ledger, long& contractor_count) {
   ledger.contract.reset();
   ledger.contract = open_contractor_file(ledger.con, contractor_count);
   return *ledger.contract;
@@ -45,7 +45,7 @@ void total_contractor_payments(Ledger& ledger) {
     contractor_totals[slot] += record.GetDouble(transaction_layout::amount);
   }
 
-  int contractor_count = 0;
+  long contractor_count = 0;
   RecordFile& file = open_contracts(ledger, contractor_count);
   for (long i = 1; i <= contractor_count; ++i) {
     // No transaction can name a contractor above the table's 100.
@@ -100,7 +100,7 @@ void print_1099_form(Ledger& ledger, const CompanyInfo& company, long number) {
 void print_1099_forms(Ledger& ledger) {
   Console& con = ledger.con;
   const CompanyInfo company = load_company_info(con);
-  int contractor_count = 0;
+  long contractor_count = 0;
   open_contracts(ledger, contractor_count);
 
   for (;;) {

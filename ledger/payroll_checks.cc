@@ -14,19 +14,12 @@ RecordFile& open_file(Ledger& ledger, SourceLocation where = SourceLocation::cur
 
 long open_payroll_checks(Ledger& ledger) {
   ledger.payck.reset();
-  ledger.payck = RecordFile::Open(ledger.con.files, ledger.con.settings, "Payck", payroll_layout::kLength);
+  ledger.payck = RecordFile::Open(ledger.con.files, ledger.con.settings, kPayrollChecksFileName, payroll_layout::kLength);
   return ledger.payck->RecordCount();
 }
 
 PayrollCheckRecord read_payroll_check(Ledger& ledger, long n) {
-  namespace f = payroll_layout;
-  const Record& record = open_file(ledger).Read(n);
-  PayrollCheckRecord check;
-  check.month = record.GetByte(f::month);
-  check.day = record.GetByte(f::day);
-  check.check_amount = record.GetDouble(f::check_amount);
-  check.check_number = record.GetInt16(f::check_number);
-  return check;
+  return decode_payroll_check(open_file(ledger).Read(n));
 }
 
 void write_payroll_check_number(Ledger& ledger, long n, int check_number) {

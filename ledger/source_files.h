@@ -9,7 +9,7 @@ namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
 // number whose file went stays empty.
-inline constexpr std::array<std::string_view, 30> kLedgerSourceFiles{
+inline constexpr std::array<std::string_view, 38> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1
     "sequential_reader.cc",       // 2
@@ -40,6 +40,14 @@ inline constexpr std::array<std::string_view, 30> kLedgerSourceFiles{
     "formats.cc",                 // 27
     "readers.cc",                 // 28
     "error_report.cc",            // 29
+    "transact.cc",                // 30
+    "contract.cc",                // 31
+    "carlog.cc",                  // 32
+    "payck.cc",                   // 33
+    "bank_file.cc",               // 34
+    "class_file.cc",              // 35
+    "screen_file.cc",             // 36
+    "company_file.cc",            // 37
 };
 
 }  // namespace tb

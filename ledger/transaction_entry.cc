@@ -6,7 +6,7 @@
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "ledger/balances.h"
+#include "formats/transact.h"
 #include "ledger/check_printing.h"
 
 namespace tb {
@@ -67,7 +67,7 @@ void show_contractor_row(Ledger& ledger, int number) {
 
 // Letters step through the contractors, 0 or Enter keeps the one shown.
 int browse_contractors(Ledger& ledger) {
-  int last = std::clamp(ledger.tables.contractor_count, 1, kMaxContractors);
+  const long last = std::max(ledger.tables.NamedContractors(), 1L);
   int number = 1;
   for (;;) {
     show_contractor_row(ledger, number);

@@ -6,7 +6,6 @@
 
 #include "console/failure.h"
 #include "console/readers.h"
-#include "ledger/balances.h"
 
 namespace tb {
 namespace {
@@ -14,34 +13,9 @@ namespace {
 // Drive menu key (A = 1) to file name.
 constexpr std::array<std::string_view, 3> kFileNames{"TRANSACT", "B:TRANSACT", "C:TRANSACT"};
 
-// Numbers above this in the class and contractor bytes name nothing.
-constexpr int kLargestTableNumber = 100;
-
 RecordFile& open_file(Book& book, SourceLocation where = SourceLocation::current()) {
   if (!book.file || !book.file->IsOpen()) Fail(kBadFileNumber, where);
   return *book.file;
-}
-
-// A text field into a string that keeps its storage from record to record.
-void assign_text(const Record& record, const Field& field, std::string& out) {
-  auto bytes = record.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
-  out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void decode_into(const Record& record, TransactionRecord& t) {
-  namespace f = transaction_layout;
-  t.month = record.GetByte(f::month);
-  t.day = record.GetByte(f::day);
-  assign_text(record, f::description, t.description);
-  assign_text(record, f::payee, t.payee);
-  t.amount = record.GetDouble(f::amount);
-  t.class_number = record.GetByte(f::class_number);
-  t.contractor_number = record.GetByte(f::contractor_number);
-  t.check_number = record.GetInt16(f::check_number);
-  assign_text(record, f::cleared, t.cleared);
-  t.bank_number = record.GetByte(f::bank_number);
-  t.bank1_balance = record.GetDouble(f::bank1_balance);
-  t.bank2_balance = record.GetDouble(f::bank2_balance);
 }
 
 }  // namespace
@@ -74,11 +48,8 @@ void read_transaction(Book& book, long n) {
   const Record& record = open_file(book).Read(n);
   // Decoded in place: the texts keep their storage, so a walk over the
   // whole book allocates nothing per record.
-  TransactionRecord& t = book.current_transaction;
-  decode_into(record, t);
+  decode_transaction_into(record, book.current_transaction);
   book.current_in_file = InFile::kRecord;
-  if (t.class_number > kLargestTableNumber) t.class_number = 0;
-  if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
 }
 
 namespace {
@@ -89,9 +60,7 @@ bool holds_same_value(const Field& field, const Record& stored, const Record& fr
   if (field.encoding == Encoding::kDouble) return stored.GetDouble(field) == fresh.GetDouble(field);
   if (field.name == transaction_layout::class_number.name ||
       field.name == transaction_layout::contractor_number.name) {
-    int old_value = stored.GetByte(field);
-    if (old_value > kLargestTableNumber) old_value = 0;
-    return old_value == fresh.GetByte(field);
+    return table_number_read_as(stored.GetByte(field)) == fresh.GetByte(field);
   }
   auto a = stored.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
   auto b = fresh.Bytes().subspan(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
@@ -185,28 +154,6 @@ void store_transaction(Book& book) {
       return;
     }
   }
-}
-
-TransactionRecord decode_transaction(const Record& record) {
-  TransactionRecord t;
-  decode_into(record, t);
-  return t;
-}
-
-void encode_transaction(const TransactionRecord& t, Record& record) {
-  namespace f = transaction_layout;
-  record.SetByte(f::month, t.month);
-  record.SetByte(f::day, t.day);
-  record.SetText(f::description, t.description);
-  record.SetText(f::payee, t.payee);
-  record.SetDouble(f::amount, t.amount);
-  record.SetByte(f::class_number, t.class_number);
-  record.SetByte(f::contractor_number, t.contractor_number);
-  record.SetInt16(f::check_number, t.check_number);
-  record.SetText(f::cleared, t.cleared);
-  record.SetByte(f::bank_number, t.bank_number);
-  record.SetDouble(f::bank1_balance, t.bank1_balance);
-  record.SetDouble(f::bank2_balance, t.bank2_balance);
 }
 
 }  // namespace tb

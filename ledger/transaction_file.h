@@ -1,5 +1,5 @@
-// TRANSACT, the ledger's book: one 80-byte record per transaction, each
-// carrying both bank balances after it.
+// The ledger's open book: TRANSACT (formats/transact.h) with the
+// transaction in hand, the drive menu and the locked save protocol.
 #pragma once
 
 #include <array>
@@ -7,47 +7,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/record.h"
 #include "console/record_file.h"
+#include "formats/transact.h"
 
 namespace tb {
-
-namespace transaction_layout {
-inline constexpr Field month{"month", 0, 1, Encoding::kByte};
-inline constexpr Field day{"day", 1, 1, Encoding::kByte};
-inline constexpr Field description{"description", 2, 25, Encoding::kText};
-inline constexpr Field payee{"payee", 27, 23, Encoding::kText};
-inline constexpr Field amount{"amount", 50, 8, Encoding::kDouble};
-inline constexpr Field class_number{"class_number", 58, 1, Encoding::kByte};
-inline constexpr Field contractor_number{"contractor_number", 59, 1, Encoding::kByte};
-inline constexpr Field check_number{"check_number", 60, 2, Encoding::kInt16};
-inline constexpr Field cleared{"cleared", 62, 1, Encoding::kFlag};
-inline constexpr Field bank_number{"bank_number", 63, 1, Encoding::kByte};
-inline constexpr Field bank1_balance{"bank1_balance", 64, 8, Encoding::kDouble};
-inline constexpr Field bank2_balance{"bank2_balance", 72, 8, Encoding::kDouble};
-inline constexpr int kLength = 80;
-inline constexpr std::array kFields{month,   day,          description,       payee,
-                                    amount,  class_number, contractor_number, check_number,
-                                    cleared, bank_number,  bank1_balance,     bank2_balance};
-static_assert(LayoutIsSound(kFields, kLength));
-}  // namespace transaction_layout
-
-// The twelve fields as plain values. Texts read from the file keep their
-// padding; texts just typed are held unpadded until written.
-struct TransactionRecord {
-  int month = 0;
-  int day = 0;
-  std::string description;
-  std::string payee;
-  double amount = 0;
-  int class_number = 0;
-  int contractor_number = 0;
-  int check_number = 0;
-  std::string cleared = "N";
-  int bank_number = 0;
-  double bank1_balance = 0;
-  double bank2_balance = 0;
-};
 
 // Where current_transaction stands with the file.
 enum class InFile {
@@ -82,9 +45,5 @@ void write_transaction(Book& book, long n);
 // to it; an entry appended before is rewritten there, its balances worked
 // out again from the record before it. Synced before it returns.
 void store_transaction(Book& book);
-
-// TransactionRecord to and from the record buffer.
-TransactionRecord decode_transaction(const Record& record);
-void encode_transaction(const TransactionRecord& transaction, Record& record);
 
 }  // namespace tb

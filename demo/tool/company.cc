@@ -4,7 +4,7 @@
 
 #include "console/record_file.h"
 #include "console/settings.h"
-#include "ledger/contract_layout.h"
+#include "formats/contract.h"
 
 namespace tb::demo {
 

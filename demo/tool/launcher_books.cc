@@ -7,7 +7,11 @@
 #include "console/settings.h"
 #include "demo/tool/company.h"
 #include "demo/tool/description.h"
-#include "launcher/suite_data.h"
+#include "formats/accounts.h"
+#include "formats/arap.h"
+#include "formats/dbcr.h"
+#include "formats/invent.h"
+#include "formats/trans.h"
 
 namespace tb::demo {
 namespace {

@@ -7,12 +7,11 @@
 #include "console/record_file.h"
 #include "console/settings.h"
 #include "demo/tool/company.h"
-#include "ledger/balances.h"
-#include "ledger/car_log_layout.h"
-#include "ledger/contract_layout.h"
-#include "ledger/payroll_checks.h"
-#include "ledger/reference_tables.h"
-#include "ledger/transaction_file.h"
+#include "formats/carlog.h"
+#include "formats/contract.h"
+#include "formats/name_tables.h"
+#include "formats/payck.h"
+#include "formats/transact.h"
 
 namespace tb::demo {
 namespace {
@@ -73,14 +72,14 @@ Clearing ParseClearing(const Description& d, const DescriptionLine& line, const 
   d.Fail(line, "cleared is empty, 'out', 'payroll' or 'payroll out', not '" + cell + "'");
 }
 
-std::vector<std::string> ClassNames(const ReferenceTables& tables) {
+std::vector<std::string> ClassNames(const NameTables& tables) {
   std::vector<std::string> names;
   for (int n = 1; n <= tables.class_count; ++n) names.push_back(tables.ClassName(n));
   return names;
 }
 
 // date | bank | check | amount | class | contractor | description | payee | cleared | note
-Entry ParseEntry(const Description& d, const DescriptionLine& line, const ReferenceTables& tables,
+Entry ParseEntry(const Description& d, const DescriptionLine& line, const NameTables& tables,
                  const std::vector<std::string>& contractors) {
   namespace f = transaction_layout;
   const auto& cells = line.cells;
@@ -122,7 +121,7 @@ Trip ParseTrip(const Description& d, const DescriptionLine& line) {
 
 // What the description holds up to today, in its order; each section in
 // date order, as the books were kept.
-Plan ReadPlan(const std::string& demo_dir, const ReferenceTables& tables,
+Plan ReadPlan(const std::string& demo_dir, const NameTables& tables,
               const std::vector<std::string>& contractors, MonthDay today) {
   const Description d = ReadDescription(demo_dir + "/books.txt");
   Plan plan;
@@ -275,7 +274,7 @@ void WriteStatement(std::ostream& out, const std::vector<Entry>& entries, MonthD
 }
 
 void WriteStatements(const std::string& out_dir, const std::vector<Entry>& entries,
-                     const std::vector<MonthDay>& statements, const ReferenceTables& tables, int year) {
+                     const std::vector<MonthDay>& statements, const NameTables& tables, int year) {
   std::ofstream out(out_dir + "/statements.txt", std::ios::binary | std::ios::trunc);
   out << "The bank statements of the demo company's past reconciliations (main menu B,\n"
          "Compare Bank Statement). The checks the last one found paid are marked\n"
@@ -297,10 +296,10 @@ void WriteStatements(const std::string& out_dir, const std::vector<Entry>& entri
 LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_dir,
                             const CalendarDate& today) {
   CopyTables(demo_dir, out_dir);
-  ReferenceTables tables;
+  NameTables tables;
   const Settings settings = SettingsForDirectory(out_dir);
-  load_bank_table(HostFileAccess(), settings, tables);
-  load_class_table(HostFileAccess(), settings, tables);
+  read_bank_file(HostFileAccess(), settings, tables);
+  read_class_file(HostFileAccess(), settings, tables);
   const std::vector<Contractor> contractors = ReadContractors(demo_dir);
 
   Plan plan = ReadPlan(demo_dir, tables, ContractorNames(contractors), {today.month, today.day});

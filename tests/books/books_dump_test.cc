@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "formats/carlog.h"
+#include "formats/contract.h"
 #include "launcher/suite_data.h"
-#include "ledger/car_log_layout.h"
-#include "ledger/contract_layout.h"
 #include "ledger/payroll_checks.h"
 #include "tests/books/books_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "books/books.h"
 #include "console/record.h"
-#include "ledger/contract_layout.h"
+#include "formats/contract.h"
 #include "ledger/transaction_file.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"

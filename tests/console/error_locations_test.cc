@@ -28,12 +28,12 @@ std::string ReadAll(const fs::path& path) {
 }
 
 // Number to "folder/file.cc" for the files of a table, found in the
-// toolkit or the program's own folder.
+// toolkit, the stored formats or the program's own folder.
 std::map<int, std::string> Resolved(SourceFileTable table, const std::string& program) {
   std::map<int, std::string> files;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].empty()) continue;
-    for (const std::string folder : {"console", program.c_str()}) {
+    for (const std::string folder : {"console", "formats", program.c_str()}) {
       if (fs::exists(kSource / folder / std::string(table[i])))
         files[static_cast<int>(i)] = folder + "/" + std::string(table[i]);
     }
@@ -81,7 +81,7 @@ TEST(ErrorLocationsTest, EachTableNamesItsFilesAndTheReadmeListsThem) {
     EXPECT_EQ(ReadmeTable(p.readme_heading), files);
 
     // A file that fails itself must have a number, or its reports say 0.
-    for (const std::string folder : {"console", p.program.c_str()}) {
+    for (const std::string folder : {"console", "formats", p.program.c_str()}) {
       for (const auto& entry : fs::directory_iterator(kSource / folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".cc" || name == "failure.cc") continue;

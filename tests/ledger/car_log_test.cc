@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/readers.h"
-#include "ledger/car_log_layout.h"
+#include "formats/carlog.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

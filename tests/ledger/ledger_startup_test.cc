@@ -90,8 +90,13 @@ TEST_F(LedgerStartupTest, ConfirmedDateLeadsToTheMainMenu) {
 }
 
 TEST_F(LedgerStartupTest, MissingTableFileIsReportedAndStartsAgain) {
-  const std::regex report_line("FILE NOT FOUND   53  ON LINE  7[0-9]{3} ");
-  for (const char* file : {"SCREEN", "BANK", "CLASS"}) {
+  // At the opening statement of each file's reader (formats/*_file.cc).
+  const std::pair<const char*, std::regex> kReports[] = {
+      {"SCREEN", std::regex("FILE NOT FOUND   53  ON LINE  36[0-9]{3}")},
+      {"BANK", std::regex("FILE NOT FOUND   53  ON LINE  34[0-9]{3}")},
+      {"CLASS", std::regex("FILE NOT FOUND   53  ON LINE  35[0-9]{3}")},
+  };
+  for (const auto& [file, report_line] : kReports) {
     Session s("x");
     WriteTables(s);
     std::remove(s.dir.File(file).c_str());

@@ -240,8 +240,8 @@ TEST(ReferenceTablesTest, ContractorsPastOneHundredHaveNoName) {
   EXPECT_EQ(lines[50], " ");
 }
 
-// A sparse CONTRACT of billions of records: the count does not overflow and
-// only the table's hundred records are read or listed.
+// A sparse CONTRACT of billions of records: the count is the file's record
+// count and only the table's hundred records are read or listed.
 TEST(ReferenceTablesTest, HugeContractReadsOnlyTheTable) {
   Session s;
   WriteSoundFiles(s);
@@ -251,7 +251,7 @@ TEST(ReferenceTablesTest, HugeContractReadsOnlyTheTable) {
   }
   ReferenceTables tables;
   ASSERT_EQ(Load(s, tables), 0);
-  EXPECT_EQ(tables.contractor_count, INT_MAX);
+  EXPECT_EQ(tables.contractor_count, records);
   EXPECT_EQ(tables.ContractorName(1), Padded("Contractor 1", 30));
   EXPECT_EQ(tables.ContractorName(100), std::string(30, '\0'));
   EXPECT_EQ(tables.ContractorName(101), "");
@@ -325,15 +325,16 @@ TEST(ReferenceTablesTest, ShortFilesAreInputPastEnd) {
 }
 
 TEST(ReferenceTablesTest, MissingTextFileIsFileNotFound) {
-  for (const char* file : {"SCREEN", "BANK", "CLASS"}) {
+  // Reported at the opening statement in each file's reader.
+  const std::pair<const char*, int> kReaders[] = {{"SCREEN", 36}, {"BANK", 34}, {"CLASS", 35}};
+  for (const auto& [file, reader] : kReaders) {
     Session s;
     WriteSoundFiles(s);
     std::remove(s.dir.File(file).c_str());
     ReferenceTables tables;
     int location = 0;
     EXPECT_EQ(Load(s, tables, &location), kFileNotFound) << file;
-    // Reported at the opening statement in this file.
-    EXPECT_EQ(location / 1000, 7) << file;
+    EXPECT_EQ(location / 1000, reader) << file;
   }
 }
 
@@ -441,7 +442,7 @@ TEST(ReferenceTablesTest, CompanyMissingOrShort) {
 TEST(ReferenceTablesTest, OpenContractorFileCountsWholeRecords) {
   Session s;
   s.dir.Write("CONTRACT", Contractors(4) + "junk");
-  int count = -1;
+  long count = -1;
   RecordFile file = open_contractor_file(s.con, count);
   EXPECT_EQ(count, 4);
   EXPECT_EQ(file.RecordLength(), contract_layout::kLength);
@@ -488,7 +489,7 @@ TEST(ReferenceTablesTest, DemoCompanyLoads) {
     EXPECT_NE(line.find(entry), std::string::npos) << entry;
   }
 
-  int count = 0;
+  long count = 0;
   RecordFile file = open_contractor_file(s.con, count);
   const Record& record = file.Read(2);
   EXPECT_EQ(record.GetText(contract_layout::street), Padded("1430 Lincoln Avenue", 30));

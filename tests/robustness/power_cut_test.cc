@@ -12,7 +12,7 @@
 #include <string>
 
 #include "books/books.h"
-#include "ledger/balances.h"
+#include "formats/transact.h"
 #include "tests/robustness/scripted_book.h"
 
 namespace tb {

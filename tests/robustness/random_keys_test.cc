@@ -23,8 +23,8 @@
 
 #include "console/failure.h"
 #include "console/record.h"
+#include "formats/carlog.h"
 #include "launcher/suite_data.h"
-#include "ledger/car_log_layout.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
 #include "tests/robustness/corrupt_fixtures.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/balances.h"
+#include "formats/transact.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"
 #include "tests/support/fault_file_system.h"

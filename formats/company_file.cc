@@ -1,0 +1,19 @@
+#include "formats/company_file.h"
+
+#include "console/sequential_reader.h"
+#include "formats/text_file_rules.h"
+
+namespace tb {
+
+CompanyInfo read_company_file(const FileAccess& files, const Settings& settings) {
+  SequentialReader company = SequentialReader::Open(files, settings, "company");
+  CompanyInfo info;
+  info.company_name = cut_to_row(company.ReadString());
+  info.company_street = cut_to_row(company.ReadString());
+  info.company_city_state_zip = cut_to_row(company.ReadString());
+  info.company_id_number = cut_to_row(company.ReadString());
+  info.fifth_line = cut_to_row(company.ReadString());
+  return info;
+}
+
+}  // namespace tb

@@ -1,0 +1,15 @@
+#include "formats/screen_file.h"
+
+#include "console/sequential_reader.h"
+#include "formats/text_file_rules.h"
+
+namespace tb {
+
+ClassMenuText read_screen_file(const FileAccess& files, const Settings& settings) {
+  SequentialReader screen = SequentialReader::Open(files, settings, "SCREEN");
+  ClassMenuText text{};
+  for (size_t line = 1; line <= kClassMenuLines; ++line) text[line] = cut_to_row(screen.ReadString());
+  return text;
+}
+
+}  // namespace tb
