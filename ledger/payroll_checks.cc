@@ -14,7 +14,8 @@ RecordFile& open_file(Ledger& ledger, SourceLocation where = SourceLocation::cur
 
 long open_payroll_checks(Ledger& ledger) {
   ledger.payck.reset();
-  ledger.payck = RecordFile::Open(ledger.con.files, ledger.con.settings, kPayrollChecksFileName, payroll_layout::kLength);
+  ledger.payck = RecordFile::Open(ledger.con.files, ledger.con.settings, kPayrollChecksFileName,
+                                  payroll_layout::kLength);
   return ledger.payck->RecordCount();
 }
 

@@ -132,7 +132,8 @@ void ask_filter_value(Ledger& ledger, ScanState& scan) {
     case kOneContractor:
       list_contractors(tables, con.screen);
       ShowLine(con, " Enter the number of the contractor you want to look for ");
-      scan.filter_value = static_cast<long>(InputFieldInRange(con, 2, 0, tables.contractor_count));
+      scan.filter_value =
+          static_cast<long>(InputFieldInRange(con, 2, 0, static_cast<double>(tables.contractor_count)));
       break;
     default: break;
   }
