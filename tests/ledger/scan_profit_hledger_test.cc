@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/balances.h"
+#include "formats/transact.h"
 #include "ledger/ledger.h"
 #include "tests/books/books_fixture.h"
 #include "tests/demo/demo_fixture.h"
