@@ -12,6 +12,7 @@
 #include "books/check.h"
 #include "books/dump.h"
 #include "books/export.h"
+#include "books/statement.h"
 #include "console/command_line.h"
 #include "console/date_entry.h"
 #include "console/failure.h"
@@ -23,6 +24,8 @@ constexpr std::string_view kUsage =
     "Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n"
     "       tallybook [--dir DIR] check [--drive A|B|C]\n"
     "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
+    "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
+    "                 [--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]\n"
     "       tallybook --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -48,6 +51,15 @@ constexpr std::string_view kHelp =
     "          FILE is a data file name in DIR (\"B:TRANSACT\" for drive B), or a\n"
     "          path when it holds a slash. A text starting with = + - @, a tab or\n"
     "          a carriage return gets a leading ' so that no spreadsheet runs it.\n"
+    "  statement  a bank statement file (OFX or QFX, or CSV read through the bank's\n"
+    "          profile, DIR/bank1.profile or --profile) matched against the book's\n"
+    "          checks and deposits of the bank: what matched, what differs, what is\n"
+    "          on one side only, and the reconciliation's summary for the statement's\n"
+    "          last day (main menu B) with the matched checks counted as cleared.\n"
+    "          --mark marks the matched checks cleared in TRANSACT and the payroll\n"
+    "          checks in Payck. --guess writes a draft profile from a CSV header row.\n"
+    "          Exit status 0 when every line matched and the difference is zero, 1\n"
+    "          when something needs you, 2 when a file cannot be read.\n"
     "\n"
     "Precision: check and export compare amounts at the book's own precision,\n"
     "the most decimal places any stored amount has: at least 2 (cents), at most\n"
@@ -71,6 +83,11 @@ struct Options {
   std::optional<std::string> drive;
   std::optional<std::string> kind;
   std::optional<std::string> file;
+  std::optional<std::string> bank;
+  std::optional<std::string> profile;
+  std::optional<std::string> payroll;
+  bool mark = false;
+  bool guess = false;
   bool help = false;
   bool version = false;
 };
@@ -92,6 +109,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       options.version = true;
       continue;
     }
+    if (arg == "--mark" || arg == "--guess") {
+      (arg == "--mark" ? options.mark : options.guess) = true;
+      continue;
+    }
     if (arg.starts_with("--")) {
       std::string value;
       bool has_value = false;
@@ -110,6 +131,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
         target = &options.drive;
       } else if (arg == "--as") {
         target = &options.kind;
+      } else if (arg == "--bank") {
+        target = &options.bank;
+      } else if (arg == "--profile") {
+        target = &options.profile;
+      } else if (arg == "--payroll") {
+        target = &options.payroll;
       } else {
         return "unknown option '" + arg + "'";
       }
@@ -125,7 +152,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     if (arg.size() > 1 && arg[0] == '-') return "unknown option '" + arg + "'";
     if (options.command.empty()) {
       options.command = arg;
-    } else if (options.command == "dump" && !options.file) {
+    } else if ((options.command == "dump" || options.command == "statement") && !options.file) {
       options.file = arg;
     } else {
       return "unexpected argument '" + arg + "'";
@@ -165,8 +192,33 @@ std::string KindNames() {
   return names;
 }
 
+int Statement(const Options& options, books::BooksRun& run) {
+  if (!options.file) return UsageError(run.err, "statement needs a FILE");
+  books::StatementOptions statement;
+  statement.file = *options.file;
+  statement.mark = options.mark;
+  statement.guess = options.guess;
+  statement.profile = options.profile;
+  if (options.bank && *options.bank != "1" && *options.bank != "2")
+    return UsageError(run.err, "--bank takes 1 or 2");
+  if (options.bank) statement.bank = std::stoi(*options.bank);
+  if (!options.bank && !(options.guess && options.profile))
+    return UsageError(run.err, "statement needs --bank 1|2");
+  if (options.guess && options.mark) return UsageError(run.err, "--guess and --mark do not go together");
+  if (options.payroll && *options.payroll != "yes" && *options.payroll != "no")
+    return UsageError(run.err, "--payroll takes yes or no");
+  if (options.payroll) statement.payroll = *options.payroll == "yes";
+  const std::optional<std::string> transact = TransactName(options.drive);
+  if (!transact) return UsageError(run.err, "--drive takes A, B or C");
+  statement.transact = *transact;
+  return books::run_statement(run, statement);
+}
+
 int Run(const Options& options, books::BooksRun& run) {
   const std::string& command = options.command;
+  if (command == "statement") return Statement(options, run);
+  if (options.bank || options.profile || options.payroll || options.mark || options.guess)
+    return UsageError(run.err, "--bank, --profile, --payroll, --mark and --guess are options of statement");
   if (command != "export" && command != "check" && command != "dump") {
     return UsageError(run.err, "unknown command '" + command + "'");
   }
@@ -235,7 +287,8 @@ int run_books(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (message.empty()) message = "ERROR";
     err << "tallybook: " << (run.file.empty() ? options.dir : run.file) << ": " << message << " (code "
         << failure.code << ")\n";
-    return 1;
+    // For statement, a file it cannot read is 2, as its usage errors.
+    return options.command == "statement" ? 2 : 1;
   } catch (const std::bad_alloc&) {
     // Memory stays flat whatever the file's size; should the host still
     // refuse, the run ends with a message, never an abort.

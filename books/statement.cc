@@ -1,0 +1,339 @@
+#include "books/statement.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "books/csv_profile.h"
+#include "books/csv_statement.h"
+#include "books/ofx_statement.h"
+#include "books/statement_book.h"
+#include "console/record_file.h"
+#include "formats/payck.h"
+#include "formats/transact.h"
+
+namespace tb::books {
+namespace {
+
+// A statement of 10,000 lines is well under a megabyte; a file far past
+// that is not a statement.
+constexpr std::streamoff kLargestStatement = 256LL << 20;
+
+namespace t = transaction_layout;
+
+constexpr std::string_view kPayck = kPayrollChecksFileName;
+
+// The whole file; nothing and the reason when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path, std::string& problem) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    problem = "cannot be read";
+    return std::nullopt;
+  }
+  const std::streamoff size = in.tellg();
+  if (size < 0) {
+    problem = "cannot be read (not a plain file?)";
+    return std::nullopt;
+  }
+  if (size > kLargestStatement) {
+    problem = "is larger than any statement (" + std::to_string(size) + " bytes)";
+    return std::nullopt;
+  }
+  in.seekg(0);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), size)) {
+    problem = "cannot be read";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+int FileProblem(BooksRun& run, const std::string& file, long line, const std::string& problem) {
+  run.err << "tallybook: " << file << ": ";
+  if (line > 0) run.err << "line " << line << ": ";
+  run.err << problem << '\n';
+  return 2;
+}
+
+std::string ProfilePath(const BooksRun& run, const StatementOptions& options) {
+  if (options.profile) return *options.profile;
+  return DataFilePath(run.settings, DefaultProfileName(options.bank));
+}
+
+int WriteGuess(BooksRun& run, const StatementOptions& options, const std::string& csv) {
+  if (LooksLikeOfx(csv)) {
+    run.err << "tallybook: " << options.file << ": an OFX statement needs no profile\n";
+    return 2;
+  }
+  std::string problem;
+  const std::string draft = GuessProfile(csv, problem);
+  if (draft.empty()) return FileProblem(run, options.file, 0, problem);
+  const std::string path = ProfilePath(run, options);
+  // A profile the user has checked is never replaced by a draft.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    run.err << "tallybook: " << path << ": "
+            << (errno == EEXIST ? "is there already; remove it or name another with --profile"
+                                : "cannot be written")
+            << '\n';
+    return 2;
+  }
+  const bool written =
+      ::write(fd, draft.data(), draft.size()) == static_cast<ssize_t>(draft.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) {
+    ::unlink(path.c_str());
+    run.err << "tallybook: " << path << ": cannot be written\n";
+    return 2;
+  }
+  run.out << "Wrote a draft profile to " << path << ":\n\n" << draft;
+  return 0;
+}
+
+std::string MonthDayText(int month, int day) { return std::to_string(month) + "/" + std::to_string(day); }
+
+// "check 3001" / "deposit" / "withdrawal" and the rest of a bank line.
+std::string LineText(const StatementLine& line) {
+  std::string text;
+  if (line.check_number && line.cents < 0) {
+    text = "check " + std::to_string(*line.check_number);
+  } else {
+    text = line.cents < 0 ? "withdrawal" : "deposit";
+  }
+  text += ", " + DateText(line.date) + ", " + CentsText(line.cents < 0 ? -line.cents : line.cents);
+  if (!line.description.empty()) text += ", \"" + line.description + "\"";
+  return text;
+}
+
+struct Report {
+  BooksRun& run;
+  const StatementOptions& options;
+  const BankStatement& statement;
+  const StatementBook& book;
+  const Matching& matching;
+  std::unordered_map<long, RecordText> texts;
+
+  std::string RecordDetail(long n) const {
+    const auto found = texts.find(n);
+    if (found == texts.end()) return "record " + std::to_string(n);
+    const RecordText& r = found->second;
+    std::string text = "record " + std::to_string(n) + " (" + MonthDayText(r.month, r.day);
+    if (!r.description.empty()) text += " " + r.description;
+    if (!r.payee.empty()) text += " / " + r.payee;
+    return text + ")";
+  }
+
+  std::string ItemText(size_t i) const {
+    const BookItem& item = book.items[i];
+    std::string text;
+    switch (item.kind) {
+      case BookItem::Kind::kCheck: text = "check " + std::to_string(item.number); break;
+      case BookItem::Kind::kDeposit: text = "deposit"; break;
+      case BookItem::Kind::kPayroll: text = "payroll check " + std::to_string(item.number); break;
+    }
+    text += " of " + MonthDayText(item.month, item.day) + ", " + CentsText(item.cents) + ": ";
+    if (item.kind == BookItem::Kind::kPayroll)
+      return text + "Payck record " + std::to_string(book.item_record[i].record);
+    const auto records = book.Records(i);
+    for (size_t k = 0; k < records.size(); ++k)
+      text += (k == 0 ? "" : ", ") + RecordDetail(records[k].record);
+    return text;
+  }
+};
+
+// The deposits of the statement's period that the book has and the
+// statement does not show.
+bool InTransit(const StatementBook& book, const Matching& matching, size_t i, const StatementDate& end,
+               long period_start) {
+  const BookItem& item = book.items[i];
+  return item.kind == BookItem::Kind::kDeposit && !matching.item_used[i] && book.item_in_walk[i] &&
+         BookDayNumber(item.month, item.day, end) >= period_start;
+}
+
+// The records the report names, for their texts.
+std::vector<long> NamedRecords(const StatementBook& book, const Matching& matching, const StatementDate& end,
+                               long period_start) {
+  std::set<long> records;
+  for (size_t i = 0; i < book.first_payroll_item; ++i) {
+    if (InTransit(book, matching, i, end, period_start)) records.insert(book.item_record[i].record);
+  }
+  for (const LineMatch& match : matching.lines) {
+    for (const size_t i : match.items) {
+      if (book.items[i].kind == BookItem::Kind::kPayroll) continue;
+      for (const auto& r : book.Records(i)) records.insert(r.record);
+    }
+  }
+  for (const OpenCheck& check : book.open_checks) {
+    if (!check.item || !matching.item_used[*check.item]) records.insert(check.record);
+  }
+  return {records.begin(), records.end()};
+}
+
+// Marks one matched line's open items, each under its record lock, and
+// says each mark once it is synced. False when a record was changed at
+// another desk since it was read (it is then left as it is).
+bool MarkLine(BooksRun& run, const StatementOptions& options, const StatementBook& book,
+              const LineMatch& match, std::optional<RecordFile>& transact, std::optional<RecordFile>& payck) {
+  bool sound = true;
+  const auto say = [&](MarkResult result, const std::string& what) {
+    switch (result) {
+      case MarkResult::kMarked: run.out << "      marked cleared: " << what << '\n'; break;
+      case MarkResult::kAlreadyMarked: run.out << "      already marked cleared: " << what << '\n'; break;
+      case MarkResult::kChanged:
+        run.out << "      NOT marked: " << what << " was changed at another desk since it was read\n";
+        sound = false;
+        break;
+    }
+  };
+  for (const size_t i : match.items) {
+    const BookItem& item = book.items[i];
+    if (item.cleared) continue;
+    if (item.kind == BookItem::Kind::kPayroll) {
+      run.file = kPayck;
+      if (!payck) payck.emplace(RecordFile::Open(run.access, run.settings, kPayck, payroll_layout::kLength));
+      const StatementBook::ItemRecord& r = book.item_record[i];
+      say(MarkPayrollCleared(*payck, r.record, item.number, r.amount),
+          "Payck record " + std::to_string(r.record));
+      continue;
+    }
+    if (item.kind != BookItem::Kind::kCheck) continue;
+    run.file = options.transact;
+    if (!transact) transact.emplace(RecordFile::Open(run.access, run.settings, options.transact, t::kLength));
+    for (const StatementBook::ItemRecord& r : book.Records(i)) {
+      say(MarkCheckCleared(*transact, r.record, book.bank, item.number, r.amount),
+          "record " + std::to_string(r.record));
+    }
+  }
+  run.file.clear();
+  return sound;
+}
+
+const char* kSectionNames[] = {"MATCHED", "AMOUNT DIFFERS (never marked)", "ALREADY CLEARED",
+                               "NEEDS A CHOICE (never decided for you)", "ON THE STATEMENT ONLY"};
+
+}  // namespace
+
+std::string DefaultProfileName(int bank) { return "bank" + std::to_string(bank) + ".profile"; }
+
+int run_statement(BooksRun& run, const StatementOptions& options) {
+  std::string problem;
+  const std::optional<std::string> bytes = ReadWhole(options.file, problem);
+  if (!bytes) return FileProblem(run, options.file, 0, problem);
+  if (options.guess) return WriteGuess(run, options, *bytes);
+
+  StatementRead read;
+  if (LooksLikeOfx(*bytes)) {
+    read = ReadOfxStatement(options.file, *bytes);
+  } else {
+    const std::string profile_path = ProfilePath(run, options);
+    const std::optional<std::string> profile_text = ReadWhole(profile_path, problem);
+    if (!profile_text) {
+      return FileProblem(
+          run, profile_path, 0,
+          problem + "; a CSV statement is read through its bank's profile (draft one with --guess)");
+    }
+    const ProfileRead profile = ParseProfile(*profile_text);
+    if (!profile.Ok()) return FileProblem(run, profile_path, profile.problem_line, profile.problem);
+    read = ReadCsvStatement(*bytes, profile.profile);
+  }
+  if (!read.Ok()) return FileProblem(run, options.file, read.problem_line, read.problem);
+  const BankStatement& statement = read.statement;
+  const StatementDate end = *statement.end;
+
+  StatementBook book = ReadStatementBook(run, options.transact, options.bank, end);
+  // Payroll checks count when asked, or else when the statement pays one
+  // of them: Payck does not say which bank they are drawn on.
+  Matching matching = MatchStatement(statement.lines, book.items, end);
+  bool payroll = book.has_payroll && options.payroll.value_or(true);
+  if (book.has_payroll && !options.payroll) {
+    payroll = false;
+    for (size_t i = book.first_payroll_item; i < book.items.size(); ++i)
+      payroll = payroll || matching.item_used[i];
+  }
+  if (book.has_payroll && !payroll) {
+    book.items.resize(book.first_payroll_item);
+    book.item_record.resize(book.first_payroll_item);
+    book.item_in_walk.resize(book.first_payroll_item);
+    book.open_payroll.clear();
+    matching = MatchStatement(statement.lines, book.items, end);
+  }
+
+  // In the book only: what the reconciliation would ask about, and the
+  // deposits of the statement's period that it does not show.
+  const long period_start = statement.start ? DayNumber(*statement.start) : DayNumber(end) - 31;
+  Report report{
+      run,       options,
+      statement, book,
+      matching,  ReadRecordTexts(run, options.transact, NamedRecords(book, matching, end, period_start))};
+  std::ostream& out = run.out;
+  out << "Statement of bank " << options.bank;
+  if (!statement.account.empty()) out << ", account " << statement.account;
+  out << ": " << (statement.start ? DateText(*statement.start) : std::string("?")) << " to " << DateText(end)
+      << ", " << statement.lines.size() << " lines\n";
+  out << "Ending balance: "
+      << (statement.ending_balance ? CentsText(*statement.ending_balance) : std::string("not in the file"))
+      << "\n";
+
+  bool needs_user = false;
+  std::optional<RecordFile> transact_file;
+  std::optional<RecordFile> payck_file;
+  for (int section = 0; section < 5; ++section) {
+    const auto outcome = static_cast<Outcome>(section);
+    size_t count = 0;
+    for (const LineMatch& match : matching.lines) count += match.outcome == outcome;
+    out << "\n" << kSectionNames[section] << ": " << count << "\n";
+    if (count > 0 && outcome != Outcome::kMatched && outcome != Outcome::kAlreadyCleared) needs_user = true;
+    for (size_t l = 0; l < statement.lines.size(); ++l) {
+      const LineMatch& match = matching.lines[l];
+      if (match.outcome != outcome) continue;
+      out << "  " << LineText(statement.lines[l]) << "\n";
+      for (const size_t i : match.items)
+        out << "    " << (outcome == Outcome::kNeedsChoice ? "fits " : "") << report.ItemText(i) << "\n";
+      if (options.mark && outcome == Outcome::kMatched &&
+          !MarkLine(run, options, book, match, transact_file, payck_file)) {
+        needs_user = true;
+      }
+    }
+  }
+
+  std::vector<std::string> book_only;
+  for (const OpenCheck& check : book.open_checks) {
+    if (check.item && matching.item_used[*check.item]) continue;
+    if (check.item) {
+      book_only.push_back("not paid yet: " + report.ItemText(*check.item));
+    } else {
+      book_only.push_back("not paid yet: a check numbered below 0, " + report.RecordDetail(check.record));
+    }
+  }
+  // A check of several records is said once.
+  std::sort(book_only.begin(), book_only.end());
+  book_only.erase(std::unique(book_only.begin(), book_only.end()), book_only.end());
+  for (const OpenPayrollCheck& check : book.open_payroll) {
+    if (!matching.item_used[check.item]) book_only.push_back("not paid yet: " + report.ItemText(check.item));
+  }
+  for (size_t i = 0; i < book.first_payroll_item; ++i) {
+    if (InTransit(book, matching, i, end, period_start))
+      book_only.push_back("in transit: " + report.ItemText(i));
+  }
+  out << "\nIN THE BOOK ONLY: " << book_only.size() << "\n";
+  for (const std::string& line : book_only) out << "  " << line << "\n";
+
+  out << "\nThe reconciliation for " << MonthDayText(end.month, end.day)
+      << ", the matched checks counted as cleared" << (payroll ? ", payroll checks included" : "") << ":\n";
+  if (!statement.ending_balance) {
+    out << "  (not worked out: the statement file gives no ending balance)\n";
+    return 1;
+  }
+  const Summary summary =
+      WorkOutSummary(book, matching, payroll, static_cast<double>(*statement.ending_balance) / 100.0);
+  WriteSummary(out, summary);
+  if (!(std::fabs(summary.Difference()) < 0.005)) needs_user = true;
+  return needs_user ? 1 : 0;
+}
+
+}  // namespace tb::books

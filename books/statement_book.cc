@@ -1,0 +1,219 @@
+#include "books/statement_book.h"
+
+#include <sys/stat.h>
+
+#include "books/transact_book.h"
+#include "console/formats.h"
+#include "formats/payck.h"
+
+namespace tb::books {
+namespace {
+
+namespace t = transaction_layout;
+
+namespace p = payroll_layout;
+
+constexpr const char* kAmountPicture = "$$#######.##";
+
+// Dates compare by month and day only, as the reconciliation compares them.
+bool AfterStatement(const StatementBook& book, int month, int day) {
+  return month > book.statement_month || (month == book.statement_month && day > book.statement_day);
+}
+
+std::optional<long long> Cents(double amount) {
+  const auto micros = Micros(amount, 2);
+  if (!micros) return std::nullopt;
+  return *micros / 10000;
+}
+
+bool IsDay(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
+
+void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book) {
+  run.file = transact;
+  TransactBook file(run.access, run.settings, transact);
+  std::unordered_map<int, size_t> check_items;
+  bool walking = true;
+  for (long n = 1; n <= file.Records(); ++n) {
+    const Record& record = file.Read(n);
+    if (record.GetByte(t::bank_number) != book.bank) continue;
+    const int month = record.GetByte(t::month);
+    const int day = record.GetByte(t::day);
+    const int check_number = record.GetInt16(t::check_number);
+    const double amount = record.GetDouble(t::amount);
+    if (walking && AfterStatement(book, month, day)) walking = false;
+    const bool cleared = record.GetText(t::cleared) == "Y";
+    if (walking) {
+      book.computer_balance = record.GetDouble(book.bank == 1 ? t::bank1_balance : t::bank2_balance);
+    } else {
+      if (check_number == 0) book.deposits_after += amount;
+      if (check_number > 0) book.checks_after += amount;
+    }
+    std::optional<size_t> item;
+    const std::optional<long long> cents = Cents(amount);
+    if (check_number >= 0 && cents && IsDay(month, day)) {
+      const auto found = check_number > 0 ? check_items.find(check_number) : check_items.end();
+      if (found != check_items.end()) {
+        item = found->second;
+        BookItem& check = book.items[*item];
+        check.cents += *cents;
+        check.cleared = check.cleared && cleared;
+        book.more_records[*item].push_back({n, amount});
+      } else {
+        item = book.items.size();
+        const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
+        book.items.push_back({kind, check_number, month, day, *cents, check_number > 0 && cleared});
+        book.item_record.push_back({n, amount});
+        book.item_in_walk.push_back(walking);
+        if (check_number > 0) check_items.emplace(check_number, *item);
+      }
+    }
+    if (walking && !cleared && check_number != 0) book.open_checks.push_back({n, amount, item});
+  }
+}
+
+void ReadPayck(BooksRun& run, StatementBook& book) {
+  const std::string path = DataFilePath(run.settings, kPayrollChecksFileName);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return;
+  run.file = kPayrollChecksFileName;
+  BookFile file(run.access, path, p::kLength);
+  book.has_payroll = true;
+  const long count = file.RecordCount();
+  long walk_end = count + 1;
+  for (long n = 1; n <= count; ++n) {
+    const Record& record = file.Read(n);
+    const int month = record.GetByte(p::month);
+    const int day = record.GetByte(p::day);
+    const double amount = record.GetDouble(p::check_amount);
+    const int number = record.GetInt16(p::check_number);
+    if (walk_end > count && AfterStatement(book, month, day)) walk_end = n;
+    if (n >= walk_end) book.payroll_after += amount;
+    const std::optional<long long> cents = Cents(amount);
+    if (number == 0 || !cents || !IsDay(month, day)) continue;
+    const size_t item = book.items.size();
+    book.items.push_back(
+        {BookItem::Kind::kPayroll, number < 0 ? -number : number, month, day, *cents, number < 0});
+    book.item_record.push_back({n, amount});
+    book.item_in_walk.push_back(n < walk_end);
+    if (n < walk_end && number >= 1) book.open_payroll.push_back({n, amount, item});
+  }
+}
+
+void SummaryLine(std::ostream& out, const char* label, double amount) {
+  out << label << FormatPicture(kAmountPicture, amount) << '\n';
+}
+
+}  // namespace
+
+std::vector<StatementBook::ItemRecord> StatementBook::Records(size_t item) const {
+  std::vector<ItemRecord> records{item_record[item]};
+  if (const auto more = more_records.find(item); more != more_records.end()) {
+    records.insert(records.end(), more->second.begin(), more->second.end());
+  }
+  return records;
+}
+
+StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank,
+                                const StatementDate& end) {
+  StatementBook book;
+  book.bank = bank;
+  book.statement_month = end.month;
+  book.statement_day = end.day;
+  ReadTransact(run, transact, book);
+  book.first_payroll_item = book.items.size();
+  ReadPayck(run, book);
+  run.file.clear();
+  return book;
+}
+
+double Summary::Difference() const {
+  return ((computer_balance + checks_not_cashed) - statement_balance) + payroll_not_cashed;
+}
+
+Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool payroll,
+                       double statement_balance) {
+  Summary s;
+  s.computer_balance = book.computer_balance;
+  s.statement_balance = statement_balance;
+  s.deposits_after = book.deposits_after;
+  s.checks_after = book.checks_after;
+  // In book order, so that the sum comes out to the last bit as the
+  // ledger's.
+  for (const OpenCheck& check : book.open_checks) {
+    if (!check.item || !matching.item_used[*check.item]) s.checks_not_cashed += check.amount;
+  }
+  if (payroll) {
+    for (const OpenPayrollCheck& check : book.open_payroll) {
+      if (!matching.item_used[check.item]) s.payroll_not_cashed += check.amount;
+    }
+    s.payroll_after = book.payroll_after;
+  }
+  return s;
+}
+
+void WriteSummary(std::ostream& out, const Summary& s) {
+  const double adjusted = (s.computer_balance + s.checks_not_cashed) + s.payroll_not_cashed;
+  const double current =
+      ((((s.statement_balance - s.payroll_after) - s.payroll_not_cashed) - s.checks_not_cashed) -
+       s.checks_after) +
+      s.deposits_after;
+  SummaryLine(out, " Bank Balance on Computer Statement Date", s.computer_balance);
+  SummaryLine(out, " + Checks not cashed                    ", s.checks_not_cashed);
+  SummaryLine(out, " + Payroll Checks not cashed            ", s.payroll_not_cashed);
+  SummaryLine(out, " Adjusted Balance                       ", adjusted);
+  out << " \n";
+  SummaryLine(out, " Bank Statement                         ", s.statement_balance);
+  SummaryLine(out, " Difference, Should be Zero             ", s.Difference());
+  out << '\n';
+  SummaryLine(out, " Deposits after statement date          ", s.deposits_after);
+  SummaryLine(out, " Checks withdrawn after statement date  ", s.checks_after);
+  SummaryLine(out, " Payroll Checks after statement date    ", s.payroll_after);
+  SummaryLine(out, " Current Balance if no difference       ", current);
+}
+
+MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount) {
+  FileLock lock(transact, LockKind::kExclusive);
+  Record& record = transact.Read(n);
+  if (record.GetByte(t::bank_number) != bank || record.GetInt16(t::check_number) != check_number ||
+      record.GetDouble(t::amount) != amount) {
+    return MarkResult::kChanged;
+  }
+  if (record.GetText(t::cleared) == "Y") return MarkResult::kAlreadyMarked;
+  // Only the flag byte changes; every other byte goes back as read.
+  record.SetText(t::cleared, "Y");
+  transact.Write(n);
+  transact.Sync();
+  return MarkResult::kMarked;
+}
+
+MarkResult MarkPayrollCleared(RecordFile& payck, long n, int check_number, double amount) {
+  FileLock lock(payck, LockKind::kExclusive);
+  Record& record = payck.Read(n);
+  const int stored = record.GetInt16(p::check_number);
+  if (record.GetDouble(p::check_amount) != amount || (stored != check_number && stored != -check_number)) {
+    return MarkResult::kChanged;
+  }
+  if (stored < 0) return MarkResult::kAlreadyMarked;
+  record.SetInt16(p::check_number, -check_number);
+  payck.Write(n);
+  payck.Sync();
+  return MarkResult::kMarked;
+}
+
+std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::string& transact,
+                                                     const std::vector<long>& records) {
+  std::unordered_map<long, RecordText> texts;
+  if (records.empty()) return texts;
+  run.file = transact;
+  TransactBook file(run.access, run.settings, transact);
+  for (const long n : records) {
+    if (n > file.Records()) continue;
+    const Record& record = file.Read(n);
+    texts[n] = {record.GetByte(t::month), record.GetByte(t::day), FieldText(record, t::description),
+                FieldText(record, t::payee)};
+  }
+  run.file.clear();
+  return texts;
+}
+
+}  // namespace tb::books

@@ -1,0 +1,180 @@
+// tallybook statement on a small book: the report's sections, the exit
+// status, --mark and marking again, and the summary against the ledger's
+// own reconciliation of the same book.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ledger/reconciliation.h"
+#include "tests/books/books_fixture.h"
+#include "tests/ledger/book_fixture.h"
+#include "tests/ledger/payck_fixture.h"
+
+namespace tb::test {
+namespace {
+
+// February's statement of bank 1 for DemoBook: checks 1003 and 1006 paid,
+// the service call deposited, and a charge the book does not have. The
+// computer balance on 2/28 is 2544.75; the check numbered -7 (99.00) is
+// asked about by the reconciliation and stays out.
+std::string FebruaryOfx(const std::string& balance, bool with_charge) {
+  std::string ofx =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+      "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n"
+      "<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+      "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>77<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+      "<BANKTRANLIST><DTSTART>20260201<DTEND>20260228\n"
+      "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260206<TRNAMT>-1200.00<FITID>1<CHECKNUM>1003<NAME>CHECK</STMTTRN>\n"
+      "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260213<TRNAMT>-1000.00<FITID>2<CHECKNUM>1006<NAME>CHECK</STMTTRN>\n"
+      "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20260216<TRNAMT>240.00<FITID>3<NAME>DEPOSIT</STMTTRN>\n";
+  if (with_charge)
+    ofx += "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260228<TRNAMT>-5.00<FITID>4<NAME>FEE</STMTTRN>\n";
+  ofx += "</BANKTRANLIST><LEDGERBAL><BALAMT>" + balance +
+         "<DTASOF>20260228</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+  return ofx;
+}
+
+constexpr const char* kBalanced = "2643.75";
+
+std::string Flags(const std::string& transact) {
+  std::string flags;
+  for (size_t at = 62; at < transact.size(); at += 80) flags += transact[at];
+  return flags;
+}
+
+// The twelve summary lines at the end of the report.
+std::vector<std::string> ReportSummary(const std::string& out) {
+  std::vector<std::string> lines = Lines(out);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.size() < 12) return {};
+  return {lines.end() - 12, lines.end()};
+}
+
+TEST(StatementCliTest, MatchesReportsAndExitsZeroWhenBalanced) {
+  DemoBooks books;
+  books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("MATCHED: 3\n"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("  check 1003, 2026-02-06, 1200.00, \"CHECK\"\n    check 1003 of 2/2, 1200.00: record 9"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("    deposit of 2/14, 240.00: record 12"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("IN THE BOOK ONLY: 1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("a check numbered below 0, record 13"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Difference, Should be Zero                    $0.00\n"), std::string::npos) << r.out;
+  // Only reading: the book is as it was.
+  EXPECT_EQ(books.dir.Read("TRANSACT"), EncodeBook(DemoBook()));
+}
+
+TEST(StatementCliTest, SomethingForTheUserIsStatusOne) {
+  DemoBooks books;
+  books.dir.Write("fee.ofx", FebruaryOfx(kBalanced, true));
+  books.dir.Write("off.ofx", FebruaryOfx("2600.00", false));
+  const BooksResult fee = books.Run({"statement", books.dir.path() + "/fee.ofx", "--bank", "1"});
+  EXPECT_EQ(fee.status, 1);
+  EXPECT_NE(fee.out.find("ON THE STATEMENT ONLY: 1\n  withdrawal, 2026-02-28, 5.00, \"FEE\""),
+            std::string::npos)
+      << fee.out;
+  const BooksResult off = books.Run({"statement", books.dir.path() + "/off.ofx", "--bank", "1"});
+  EXPECT_EQ(off.status, 1);
+  EXPECT_NE(off.out.find(" Difference, Should be Zero                   $43.75\n"), std::string::npos)
+      << off.out;
+}
+
+TEST(StatementCliTest, MarkTwiceMarksOnce) {
+  DemoBooks books;
+  books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  const std::string before = Flags(books.dir.Read("TRANSACT"));
+  const BooksResult first = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+  EXPECT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_NE(first.out.find("      marked cleared: record 9\n"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("      marked cleared: record 15\n"), std::string::npos) << first.out;
+  std::string expected = before;
+  expected[8] = 'Y';
+  expected[14] = 'Y';
+  const std::string marked = books.dir.Read("TRANSACT");
+  EXPECT_EQ(Flags(marked), expected);
+
+  const BooksResult again = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(again.out.find("marked cleared"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("ALREADY CLEARED: 2\n"), std::string::npos) << again.out;
+  EXPECT_EQ(books.dir.Read("TRANSACT"), marked);
+  // The summary is the same whether the checks are matched or marked.
+  EXPECT_EQ(ReportSummary(first.out), ReportSummary(again.out));
+}
+
+// The ledger's reconciliation of the marked book asks only about what is
+// left (the check numbered -7) and shows the summary the tool printed.
+TEST(StatementCliTest, SummaryIsTheLedgersAfterMark) {
+  DemoBooks books;
+  books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+  Session s("A2<ret>28<ret>" + std::string(kBalanced) +
+            "<ret>1<ret>x"
+            "n"
+            "n"
+            "x");
+  Ledger ledger{s.con};
+  FillTables(ledger.tables, kBookTables);
+  s.dir.Write("TRANSACT", books.dir.Read("TRANSACT"));
+  s.Run([&](Console&) {
+    compare_bank_statement(ledger);
+    return 0;
+  });
+  const std::vector<std::string> printed = Lines(s.Printed());
+  // One check asked about and printed as not cleared: record 13's.
+  ASSERT_GE(printed.size(), 3u);
+  EXPECT_EQ(printed[0], "Checks Not Cleared:");
+  EXPECT_EQ(printed[1].substr(0, 4), "-7  ");
+  std::vector<std::string> ledger_summary(printed.end() - 12, printed.end());
+  EXPECT_EQ(ledger_summary, ReportSummary(r.out));
+}
+
+TEST(StatementCliTest, FilesItCannotReadAreStatusTwo) {
+  DemoBooks books;
+  books.dir.Write("bad.csv", "Date,Amount\n01/05/2026,1.00\n02/30/2026,2.00\n");
+  books.dir.Write("bank1.profile", "date = Date\namount = Amount\n");
+  books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"statement", books.dir.path() + "/missing.ofx", "--bank", "1"}, "missing.ofx: cannot be read"},
+      {{"statement", books.dir.path() + "/bad.csv", "--bank", "1"}, "bad.csv: line 3: the date '02/30/2026'"},
+      {{"statement", books.dir.path() + "/bad.csv", "--bank", "2"}, "bank2.profile: cannot be read"},
+      {{"statement", books.dir.path() + "/feb.ofx"}, "statement needs --bank 1|2"},
+      {{"statement", books.dir.path() + "/feb.ofx", "--bank", "3"}, "--bank takes 1 or 2"},
+      {{"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--drive", "B"},
+       "B:TRANSACT: DISK NOT READY"},
+  };
+  for (const auto& c : cases) {
+    const BooksResult r = books.Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[1] << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(StatementCliTest, GuessWritesADraftOnce) {
+  DemoBooks books;
+  books.dir.Write("s.csv", "Statement\nDate,Description,Amount,Balance\n02/06/2026,CHECK,-1200.00,100.00\n");
+  const BooksResult first = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1", "--guess"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  const std::string draft = books.dir.Read("bank1.profile");
+  EXPECT_NE(draft.find("skip = 1\n"), std::string::npos) << draft;
+  EXPECT_NE(draft.find("amount = Amount\n"), std::string::npos) << draft;
+  const BooksResult second = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1", "--guess"});
+  EXPECT_EQ(second.status, 2);
+  EXPECT_EQ(books.dir.Read("bank1.profile"), draft);
+  // The draft reads the statement it came from.
+  const BooksResult read = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1"});
+  EXPECT_NE(read.out.find("MATCHED: 1\n"), std::string::npos) << read.out << read.err;
+}
+
+}  // namespace
+}  // namespace tb::test
