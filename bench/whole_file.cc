@@ -540,10 +540,10 @@ double JournalPrintBase(const std::string& dir, const std::string& out_path) {
       into.quantity_filled = Single(item + invent_layout::quantity_filled.offset);
     }
 
-    run.arap_kind = 0;
+    run.arap_kind = ArApKind::kNone;
     const long account = std::lround(r.arap_account);
     if (r.arap_account >= 1 && r.arap_account <= static_cast<double>(last_arap)) {
-      run.arap_kind = arap[static_cast<size_t>(account - 1)].kind;
+      run.arap_kind = static_cast<ArApKind>(arap[static_cast<size_t>(account - 1)].kind);
       run.arap_name = arap[static_cast<size_t>(account - 1)].name;
     }
     print_transaction_block(session, run, t, out);

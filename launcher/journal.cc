@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string_view>
-#include <utility>
 
 #include "console/field_editor.h"
 #include "console/readers.h"
@@ -55,44 +54,45 @@ double line_sum(const SuiteTransaction& t) {
   return sum;
 }
 
-std::string_view arap_label(int kind) {
+std::string_view arap_label(ArApKind kind) {
   switch (kind) {
-    case 0: return "???";
-    case 1: return "A/R";
-    case 2: return "A/P";
-    default: return "";
+    case ArApKind::kNone: return "???";
+    case ArApKind::kReceivable: return "A/R";
+    case ArApKind::kPayable: return "A/P";
   }
+  return "";
 }
 
 // Looks the transaction's AR/AP account up when it names one in use.
 void look_up_arap(LauncherSession& session, JournalRun& run, const TransRecord& record) {
-  run.arap_kind = 0;
+  run.arap_kind = ArApKind::kNone;
   const double account = record.arap_account;
   if (account >= 1 && account <= static_cast<double>(session.data.last_arap)) {
     ArApAccount found = read_arap(session.files, std::lround(account));
-    run.arap_kind = found.kind;
+    run.arap_kind = static_cast<ArApKind>(found.kind);
     run.arap_name = found.name;
   }
 }
 
-// Passes a block's lines on to the printer and counts the lines it ends,
-// those begun by a tab to a column already passed included: a five-digit
-// transaction number puts the rest of its head line on a line of its own.
-class LineCounter : public PrintTarget {
+// Passes a block's lines on to the printer and counts each line it ends on
+// the page, those begun by a tab to a column already passed included: a
+// five-digit transaction number puts the rest of its head line on a line of
+// its own. The page's fill goes to the printer uncounted.
+class PageLines : public PrintTarget {
  public:
-  explicit LineCounter(PrintTarget& out) : out_(out) {}
+  PageLines(JournalRun& run, PrintTarget& out) : run_(run), out_(out) {}
   void Write(std::string_view bytes) override { out_.Write(bytes); }
   void EndLine() override {
     out_.EndLine();
-    ++lines_;
+    ++run_.page_line_count;
   }
   int Column() const override { return out_.Column(); }
-  // The lines ended since the last call.
-  int Take() { return std::exchange(lines_, 0); }
+  // The page rule, after each line of the block but its opening blank.
+  void EndPageIfFull() { end_page_if_full(run_, out_); }
 
  private:
+  JournalRun& run_;
   PrintTarget& out_;
-  int lines_ = 0;
 };
 
 }  // namespace
@@ -101,19 +101,23 @@ bool journal_selects(const JournalRun& run, const SuiteTransaction& t) {
   const TransRecord& r = t.record;
   const bool not_paid_full = r.status != kStatusPaidFull;
   switch (run.selection) {
-    case 0: return true;
-    case 1: return run.arap_kind == 1;
-    case 2: return run.arap_kind == 2;
-    case 3: return t.line_count >= 2;
-    case 4: return t.item_count > 0 && t.items[0].quantity <= 0 && has_unfilled_item(t);
-    case 5: return t.item_count > 0 && t.items[0].quantity >= 0 && has_unfilled_item(t);
-    case 6: return static_cast<double>(r.contractor) == run.chosen_contractor;
-    case 7: return t.line_count > 0 && std::fabs(line_sum(t)) >= kOutOfBalance;
-    case 8: return run.arap_kind == 1 && not_paid_full;
-    case 9: return run.arap_kind == 2 && not_paid_full;
-    case 10: return static_cast<double>(r.arap_account) == run.chosen_arap_account && not_paid_full;
-    default: return false;
+    case JournalSelection::kAll: return true;
+    case JournalSelection::kReceivable: return run.arap_kind == ArApKind::kReceivable;
+    case JournalSelection::kPayable: return run.arap_kind == ArApKind::kPayable;
+    case JournalSelection::kWithAccountLines: return t.line_count >= 2;
+    case JournalSelection::kBackorders:
+      return t.item_count > 0 && t.items[0].quantity <= 0 && has_unfilled_item(t);
+    case JournalSelection::kPurchasesNotReceived:
+      return t.item_count > 0 && t.items[0].quantity >= 0 && has_unfilled_item(t);
+    case JournalSelection::kOneContractor: return static_cast<double>(r.contractor) == run.chosen_contractor;
+    case JournalSelection::kOutOfBalance: return t.line_count > 0 && std::fabs(line_sum(t)) >= kOutOfBalance;
+    case JournalSelection::kReceivableNotReceived:
+      return run.arap_kind == ArApKind::kReceivable && not_paid_full;
+    case JournalSelection::kPayableNotPaid: return run.arap_kind == ArApKind::kPayable && not_paid_full;
+    case JournalSelection::kOneArApAccount:
+      return static_cast<double>(r.arap_account) == run.chosen_arap_account && not_paid_full;
   }
+  return false;
 }
 
 void end_page_if_full(JournalRun& run, PrintTarget& out) {
@@ -126,11 +130,9 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
                              PrintTarget& printer) {
   const TransRecord& r = t.record;
   const SuiteData& data = session.data;
-  // Every line is counted as printed; the page's fill goes to the printer.
-  LineCounter out(printer);
+  PageLines out(run, printer);
 
   out.EndLine();
-  run.page_line_count += out.Take();
 
   const std::string_view month = r.month <= 12 ? MonthName(r.month) : "";
   Out(out)
@@ -143,21 +145,19 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
       .Tab(50)
       .Text(r.text_2)
       .End();
-  run.page_line_count += out.Take();
-  end_page_if_full(run, printer);
+  out.EndPageIfFull();
 
   if (run.show_arap) {
     Out line(out);
     line.Text(arap_label(run.arap_kind)).Picture("#####", r.arap_account);
-    if (run.arap_kind > 0) line.Tab(10).Text(run.arap_name);
+    if (run.arap_kind != ArApKind::kNone) line.Tab(10).Text(run.arap_name);
     line.Tab(40)
         .Picture(kAmountPicture, r.amount)
         .Picture(kAmountPicture, r.paid)
         .Tab(70)
         .Text(status_name(session.status_names, r.status))
         .End();
-    run.page_line_count += out.Take();
-    end_page_if_full(run, printer);
+    out.EndPageIfFull();
   }
 
   if (run.show_contractor) {
@@ -169,8 +169,7 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
         .Text("Date Shipped ")
         .Text(r.date_shipped)
         .End();
-    run.page_line_count += out.Take();
-    end_page_if_full(run, printer);
+    out.EndPageIfFull();
   }
 
   if (run.show_items) {
@@ -189,9 +188,8 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
             .Tab(60)
             .Picture(kPricePicture, std::fabs(static_cast<double>(item.quantity) * item.unit_price))
             .End();
-        run.page_line_count += out.Take();
       }
-      end_page_if_full(run, printer);
+      out.EndPageIfFull();
     }
   }
 
@@ -207,9 +205,8 @@ void print_transaction_block(const LauncherSession& session, JournalRun& run, co
             .Tab(23)
             .Picture(kAmountPicture, line.amount)
             .End();
-        run.page_line_count += out.Take();
       }
-      end_page_if_full(run, printer);
+      out.EndPageIfFull();
     }
   }
 }
@@ -224,14 +221,15 @@ void ask_journal_options(LauncherSession& session, JournalRun& run) {
   ShowLine(con, " 3-Accounts only 4-Backorders 5-Purchases Not Received 6-Contractor ");
   ShowLine(con, " 7-Transactions out of Balance  8-A/R Not Received  9- A/P Not Paid");
   ShowLine(con, " 10 - Only One AR/AP Account ");
-  run.selection = static_cast<int>(InputFieldInRange(con, 2, 0, 10));
-  if (run.selection == 6) {
+  run.selection =
+      static_cast<JournalSelection>(static_cast<int>(InputFieldInRange(con, 2, 0, kLastJournalSelection)));
+  if (run.selection == JournalSelection::kOneContractor) {
     ShowLine(con, "Enter the contractor number. ");
     // Contractor numbers are whole; a typed fraction counts by its whole part.
     run.chosen_contractor =
         std::floor(InputFieldInRange(con, 10, 0, static_cast<double>(session.data.contractor_count)));
   }
-  if (run.selection == 10) {
+  if (run.selection == JournalSelection::kOneArApAccount) {
     ShowLine(con, " Enter the Number of the AR/AP Account You Want To Print ");
     run.chosen_arap_account = InputFieldInRange(con, 8, 0, static_cast<double>(session.data.last_arap));
   }

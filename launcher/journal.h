@@ -14,6 +14,27 @@ inline constexpr int kJournalPageLines = 66;
 // A page is filled out once more lines than this are on it.
 inline constexpr int kJournalPageFull = 55;
 
+// Which transactions the journal prints, numbered as the question offers
+// them.
+enum class JournalSelection {
+  kAll = 0,
+  kReceivable = 1,
+  kPayable = 2,
+  kWithAccountLines = 3,
+  kBackorders = 4,
+  kPurchasesNotReceived = 5,
+  kOneContractor = 6,
+  kOutOfBalance = 7,
+  kReceivableNotReceived = 8,
+  kPayableNotPaid = 9,
+  kOneArApAccount = 10,
+};
+inline constexpr int kLastJournalSelection = 10;
+
+// The kind byte of an AR/AP account as the journal reads it; other stored
+// values are kept as they are and print no label.
+enum class ArApKind : int { kNone = 0, kReceivable = 1, kPayable = 2 };
+
 struct JournalRun {
   long start_number = 0;
   long end_number = 0;
@@ -21,15 +42,15 @@ struct JournalRun {
   bool show_contractor = false;
   bool show_items = false;
   bool show_accounts = false;
-  int selection = 0;
+  JournalSelection selection = JournalSelection::kAll;
   double chosen_contractor = 0;
   double chosen_arap_account = 0;
   int page_line_count = 0;
   double total = 0;
   double paid_total = 0;
-  // Kind and name of the current transaction's AR/AP account; kind 0 when
+  // Kind and name of the current transaction's AR/AP account; kNone when
   // it was not looked up.
-  int arap_kind = 0;
+  ArApKind arap_kind = ArApKind::kNone;
   std::string arap_name;
 };
 

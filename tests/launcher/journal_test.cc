@@ -146,7 +146,7 @@ TEST(JournalTest, OutOfBalanceThresholdIsTheSinglePrecisionHalfCent) {
                {0.005, true}, {-0.005, true}, {0.0049999999, true}};
   for (const auto& c : cases) {
     JournalRun run;
-    run.selection = 7;
+    run.selection = JournalSelection::kOutOfBalance;
     SuiteTransaction t;
     t.line_count = 2;
     t.lines[0] = {1, 1000 + c.amount};
@@ -155,7 +155,7 @@ TEST(JournalTest, OutOfBalanceThresholdIsTheSinglePrecisionHalfCent) {
     EXPECT_EQ(journal_selects(run, t), c.printed) << c.amount;
   }
   JournalRun run;
-  run.selection = 7;
+  run.selection = JournalSelection::kOutOfBalance;
   SuiteTransaction none;
   none.lines[0] = {1, 5};
   EXPECT_FALSE(journal_selects(run, none));
@@ -182,9 +182,9 @@ TEST(JournalTest, BackordersDecideOnTheFirstItemLine) {
       t.items[i].quantity_filled = c.items[i].second;
     }
     JournalRun run;
-    run.selection = 4;
+    run.selection = JournalSelection::kBackorders;
     EXPECT_EQ(journal_selects(run, t), c.outgoing);
-    run.selection = 5;
+    run.selection = JournalSelection::kPurchasesNotReceived;
     EXPECT_EQ(journal_selects(run, t), c.incoming);
   }
 }
