@@ -10,6 +10,7 @@
 #include "console/failure.h"
 #include "console/file_system.h"
 #include "console/key.h"
+#include "console/print_notice.h"
 #include "console/printer.h"
 #include "console/screen.h"
 #include "console/settings.h"
@@ -40,9 +41,19 @@ struct Console {
   FileAccess files;
   // Row 25 as it was before the lock notice covered it.
   std::string row_under_lock_notice;
+  // Row 25 as it was before the print command's notice covered it, and
+  // whether the stopped notice is to go at the next key.
+  std::string row_under_print_notice;
+  bool print_stopped_shown = false;
   NumberFieldForm number_fields;
   // The program's source files by number, for its error reports.
   SourceFileTable source_files;
+
+  // The printer's buffered lines written, or its printout ended, before the
+  // screen moves on. A failure is reported from the start of a row, never
+  // after the text on the cursor's row.
+  void FlushPrinter();
+  void EndPrintout();
 
   // A paste fills only the field it lands in: it never answers a menu, a
   // question or a pause, and its line ends never finish the field.
@@ -52,7 +63,7 @@ struct Console {
   std::optional<Key> PollKey() {
     while (auto key = terminal.Poll(screen)) {
       if (key->pasted) continue;
-      printer.Flush();
+      FlushPrinter();
       return key;
     }
     return std::nullopt;
@@ -61,20 +72,24 @@ struct Console {
   // buffered lines are written first, and a failure reported, before the
   // program waits. Pasted keys are dropped.
   Key WaitKey() {
-    printer.Flush();
+    FlushPrinter();
     for (;;) {
       ++files.key_waits;
       Key key = terminal.Wait(screen);
-      if (!key.pasted) return key;
+      if (key.pasted) continue;
+      PutBackRowUnderStoppedNotice(*this);
+      return key;
     }
   }
   // WaitKey for a field: pasted keys count, but for their line ends.
   Key WaitFieldKey() {
-    printer.Flush();
+    FlushPrinter();
     for (;;) {
       ++files.key_waits;
       Key key = terminal.Wait(screen);
-      if (!key.pasted || (key.code != kEnter && key.code != '\n')) return key;
+      if (key.pasted && (key.code == kEnter || key.code == '\n')) continue;
+      PutBackRowUnderStoppedNotice(*this);
+      return key;
     }
   }
   // Discards keys typed ahead.

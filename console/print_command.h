@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -22,6 +24,18 @@ int StartPrintJob(const std::string& command, const std::string& log_path, Print
 // Closes the command's input and waits for it. Answers its exit status:
 // 0 done, 126 or 127 the shell could not run it, 128 + n ended by signal n.
 int FinishPrintJob(PrintJob& job);
+
+// Closes the command's input: the whole printout is handed over.
+void ClosePrintJobInput(PrintJob& job);
+
+// Waits at most `longest` for the command to end, sleeping in short steps.
+// Answers its exit status as FinishPrintJob does, or nothing while it runs.
+std::optional<int> WaitPrintJob(PrintJob& job, std::chrono::milliseconds longest);
+
+// Ends the command and whatever it started: SIGTERM to its process group,
+// then SIGKILL to what is left once the command has ended or a second has
+// passed. Answers its exit status.
+int StopPrintJob(PrintJob& job);
 
 // Whether an exit status means the command could not be run at all.
 inline bool CouldNotRun(int status) { return status == 126 || status == 127; }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -75,6 +76,11 @@ class EndSignalsHeld {
   sigset_t old_;
 };
 
+// How long the end of a printout waits for its command before it says so,
+// and how often it then looks for the key that stops it.
+constexpr auto kQuietCommandWait = std::chrono::milliseconds(1000);
+constexpr auto kStopKeyInterval = std::chrono::milliseconds(20);
+
 void Unregister(PendingPrinterLines& pending) {
   PendingPrinterLines* expected = &pending;
   pending_printer.compare_exchange_strong(expected, nullptr);
@@ -89,7 +95,11 @@ Printer::Printer(std::string path, FileAccess* files, std::string log_path)
   pending_.data = buffer_.get();
 }
 
-Printer::~Printer() { CloseAfterFailure(); }
+Printer::~Printer() {
+  // What the notice shows on may be gone already.
+  command_wait_ = nullptr;
+  CloseAfterFailure();
+}
 
 void Printer::SetPath(std::string path) {
   Close();
@@ -207,9 +217,33 @@ void Printer::Flush() {
 int Printer::EndJob() {
   Unregister(pending_);
   file_ = -1;
-  const int status = FinishPrintJob(job_);
+  ClosePrintJobInput(job_);
+  const int status = AwaitCommand();
   if (status == 0) return 0;
   return CouldNotRun(status) ? kDeviceUnavailable : kDeviceFault;
+}
+
+int Printer::AwaitCommand() {
+  if (!command_wait_) return FinishPrintJob(job_);
+  if (auto status = WaitPrintJob(job_, kQuietCommandWait)) return *status;
+  try {
+    command_wait_(CommandWait::kBegun);
+    for (;;) {
+      if (auto status = WaitPrintJob(job_, kStopKeyInterval)) {
+        command_wait_(CommandWait::kEnded);
+        return *status;
+      }
+      if (command_wait_(CommandWait::kGoingOn)) break;
+    }
+  } catch (...) {
+    // The program is ending (no key can come): it leaves no command behind.
+    StopPrintJob(job_);
+    throw;
+  }
+  StopPrintJob(job_);
+  command_wait_(CommandWait::kStopped);
+  // Stopped at the user's word: not a fault of the printer.
+  return 0;
 }
 
 void Printer::FailWrite() {

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/file_system.h"
 #include "console/print_command.h"
@@ -26,6 +28,16 @@ struct PendingPrinterLines {
   std::atomic<size_t> whole{0};
   const char* data = nullptr;
 };
+
+// Where a printout's end stands while its command keeps it waiting.
+enum class CommandWait {
+  kBegun,    // the end has waited about a second
+  kGoingOn,  // asked every few milliseconds: true stops the command
+  kEnded,    // the command finished by itself
+  kStopped,  // the command was stopped
+};
+// Told what the end of a printout waits for; its answer counts at kGoingOn.
+using CommandWaitNotice = std::function<bool(CommandWait)>;
 
 class Printer : public PrintTarget {
  public:
@@ -63,14 +75,20 @@ class Printer : public PrintTarget {
   // report shown is of the first one.
   void CloseAfterFailure();
   void SetPath(std::string path);
+  // Without one, the end of a printout waits for its command as long as it
+  // runs.
+  void SetCommandWaitNotice(CommandWaitNotice notice) { command_wait_ = std::move(notice); }
 
  private:
   bool IsCommand() const { return !path_.empty() && path_[0] == '|'; }
   void Open();
   // 0 or the errno of the write.
   int WriteOut(const char* data, size_t size);
-  // Ends the command's job; its report code, 0 when it did its work.
+  // Ends the command's job; its report code, 0 when it did its work or
+  // was stopped at the user's word.
   int EndJob();
+  // Waits for the command, telling command_wait_; its exit status.
+  int AwaitCommand();
   // Drops everything after a failed write and fails with its report.
   [[noreturn]] void FailWrite();
   void Forget();
@@ -84,6 +102,7 @@ class Printer : public PrintTarget {
   size_t used_ = 0;
   int file_ = -1;
   PrintJob job_;
+  CommandWaitNotice command_wait_;
   bool regular_ = false;  // a plain file: its writes never wait long
   bool pipe_ = false;     // a pipe or socket: a write may raise SIGPIPE
   PendingPrinterLines pending_;

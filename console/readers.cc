@@ -21,7 +21,7 @@ bool YesNoKey(Console& con, YesNoCursor cursor) {
 }
 
 int MenuKey(Console& con, MenuWait wait) {
-  if (wait == MenuWait::kEndsPrintout) con.printer.EndPrintout();
+  if (wait == MenuWait::kEndsPrintout) con.EndPrintout();
   con.screen.ShowCursor();
   con.DiscardTypedAhead();
   int choice = 0;

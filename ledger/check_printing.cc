@@ -140,7 +140,7 @@ bool print_check(Ledger& ledger) {
   print_form(ledger, street, city_line);
   // A check is a printout of its own: the entry's changes prompt that
   // follows is a menu choice too.
-  con.printer.EndPrintout();
+  con.EndPrintout();
   return true;
 }
 

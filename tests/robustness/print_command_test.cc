@@ -4,6 +4,7 @@
 // left it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,35 @@ TEST(PrintCommandProgramTest, ACommandThatFailsIsReportedAndTheUnsavedEntryIsNot
       EXPECT_NE(run.dir.Read("printer.log").find("no-such-print-command-anywhere"), std::string::npos);
     }
   }
+}
+
+// A print command that never ends, at a check printed during an entry: Esc
+// stops it, row 25 says so at the changes prompt, and the entry is saved.
+TEST(PrintCommandProgramTest, EscStopsACommandThatNeverEndsAndTheEntryIsSaved) {
+  FixedDate date;
+  ProgramRun run(Program::kLedger);
+  test::WriteGoodFiles(run.dir);
+  const std::string book = run.dir.Read("TRANSACT");
+  UseCommand(run, "sleep 600");
+  std::vector<std::string> rows_25;
+  run.terminal.on_wait = [&rows_25](long, const Screen& screen) {
+    rows_25.push_back(screen.RowTrimmed(kRows));
+  };
+  run.terminal.Type(std::string(kStart) + kToEntry + kFuelCheckPrinted + "{<esc>}" + "0<ret>");
+  run.Run();
+  EXPECT_TRUE(run.terminal.reports.empty()) << run.terminal.reports.front().message_row;
+  // Shown at the changes prompt's first key, and the balances row back at
+  // the next.
+  const auto stopped =
+      std::find(rows_25.begin(), rows_25.end(), " Printout stopped - its print command was ended");
+  ASSERT_NE(stopped, rows_25.end());
+  ASSERT_NE(stopped, rows_25.begin());
+  ASSERT_NE(stopped + 1, rows_25.end());
+  EXPECT_EQ(*(stopped + 1), *(stopped - 1));
+  const std::string after = run.dir.Read("TRANSACT");
+  ASSERT_EQ(after.size(), book.size() + 80);
+  EXPECT_EQ(after.substr(0, book.size()), book);
+  EXPECT_EQ(after.substr(book.size() + 2, 4), "Fuel");
 }
 
 }  // namespace
