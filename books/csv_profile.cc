@@ -121,6 +121,10 @@ ProfileRead ParseProfile(std::string_view text) {
       p.description = Column(value);
     } else if (key == "balance") {
       p.balance = Column(value);
+    } else if (key == "statement end") {
+      const std::string v = Lower(value);
+      if (v != "last line" && v != "month end") return fail("statement end takes 'last line' or 'month end'");
+      p.ends_at_month_end = v == "month end";
     } else if (key == "charset") {
       const std::string v = Lower(value);
       if (v == "utf-8" || v == "utf8") {

@@ -39,6 +39,9 @@ struct CsvProfile {
   // balance.
   std::optional<ColumnRef> balance;
   Charset charset = Charset::kUtf8;
+  // CSV files do not say the statement's period: it ends with the latest
+  // line's day, or with the last day of that line's month.
+  bool ends_at_month_end = false;
 };
 
 struct ProfileRead {

@@ -193,6 +193,12 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     read.problem = "the statement has no lines";
     return read;
   }
+  if (profile.ends_at_month_end) {
+    StatementDate& end = *statement.end;
+    while (IsValidDate({end.year, end.month, end.day + 1})) ++end.day;
+    StatementDate& start = *statement.start;
+    if (start.year == end.year && start.month == end.month) start.day = 1;
+  }
   if (c.balance >= 0) {
     // A file whose first line is newer than its last lists newest first.
     const bool newest_first = DayNumber(lines.front().date) > DayNumber(lines.back().date);

@@ -9,7 +9,9 @@
 namespace tb::books {
 
 // Reads the statement; a problem names the line it is on. The period is
-// from the earliest line to the latest; the ending balance is the balance
+// from the earliest line to the latest (to the end of its month, and from
+// the start of it, when the profile says the statements end at month
+// ends); the ending balance is the balance
 // column's on the latest line (of those on the latest day, the one the
 // file lists last in its own order, newest first or oldest first).
 StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile);

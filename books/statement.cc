@@ -274,7 +274,7 @@ int run_statement(BooksRun& run, const StatementOptions& options) {
   out << "Statement of bank " << options.bank;
   if (!statement.account.empty()) out << ", account " << statement.account;
   out << ": " << (statement.start ? DateText(*statement.start) : std::string("?")) << " to " << DateText(end)
-      << ", " << statement.lines.size() << " lines\n";
+      << ", lines: " << statement.lines.size() << "\n";
   out << "Ending balance: "
       << (statement.ending_balance ? CentsText(*statement.ending_balance) : std::string("not in the file"))
       << "\n";

@@ -1,11 +1,15 @@
 #include "demo/tool/ledger_books.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "console/record_file.h"
 #include "console/settings.h"
+#include "demo/tool/bank_statements.h"
 #include "demo/tool/company.h"
 #include "formats/carlog.h"
 #include "formats/contract.h"
@@ -253,24 +257,97 @@ std::string Dollars(double amount) {
   return text;
 }
 
-// What the bank's statement showed for bank b: the book's balance at the
+// The ending balance of bank b's statement: the book's balance at the
 // statement date plus the checks the bank had not yet paid.
-void WriteStatement(std::ostream& out, const std::vector<Entry>& entries, MonthDay statement, int bank,
-                    const std::string& bank_name) {
+double EndingBalance(const std::vector<Entry>& entries, MonthDay statement, int bank) {
   double book_balance = 0;
   double not_paid = 0;
+  for (const Entry& e : entries) {
+    if (e.date > statement) break;
+    book_balance = bank == 1 ? e.t.bank1_balance : e.t.bank2_balance;
+    if (e.t.bank_number == bank && e.IsCheck() && !PaidBy(e, statement)) not_paid += e.t.amount;
+  }
+  return book_balance + not_paid;
+}
+
+// What the bank's statement showed for bank b.
+void WriteStatement(std::ostream& out, const std::vector<Entry>& entries, MonthDay statement, int bank,
+                    const std::string& bank_name) {
   std::string checks;
   std::string payroll_checks;
   for (const Entry& e : entries) {
     if (e.date > statement) break;
-    book_balance = bank == 1 ? e.t.bank1_balance : e.t.bank2_balance;
     if (e.t.bank_number != bank || !e.IsCheck() || PaidBy(e, statement)) continue;
-    not_paid += e.t.amount;
     (e.IsPayroll() ? payroll_checks : checks) += " " + std::to_string(e.t.check_number);
   }
-  out << "  " << bank << " " << bank_name << ": ending balance " << Dollars(book_balance + not_paid) << '\n';
+  out << "  " << bank << " " << bank_name << ": ending balance "
+      << Dollars(EndingBalance(entries, statement, bank)) << '\n';
   if (!checks.empty()) out << "    checks not paid yet:" << checks << '\n';
   if (!payroll_checks.empty()) out << "    payroll checks not paid yet:" << payroll_checks << '\n';
+}
+
+long long CentsOf(double dollars) { return std::llround(dollars * 100.0); }
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The bank posts a deposit a day after the book's date and a check two
+// days after, within the statement's month.
+MonthDay Posted(MonthDay date, int days_later, MonthDay start, MonthDay end) {
+  if (date < start) return {start.month, std::min(start.day + days_later, end.day)};
+  return {date.month, std::min(date.day + days_later, date.month == end.month ? end.day : 31)};
+}
+
+// Bank b's statement for the month ending at `end`, the one before it
+// ending at `before` (none: the first of the year).
+BankStatementFile BankStatementOf(const std::vector<Entry>& entries, MonthDay end,
+                                  std::optional<MonthDay> before, int bank, int year) {
+  BankStatementFile s;
+  s.bank = bank;
+  s.year = year;
+  s.start = {end.month, 1};
+  s.end = end;
+  s.ending_cents = CentsOf(EndingBalance(entries, end, bank));
+  std::map<int, size_t> check_lines;
+  for (const Entry& e : entries) {
+    if (e.date > end || e.t.bank_number != bank) continue;
+    if (e.t.check_number == 0) {
+      if (before && e.date <= *before) continue;
+      const std::string name = e.t.amount < 0 ? Trimmed(e.t.description) : "DEPOSIT";
+      s.lines.push_back({Posted(e.date, 1, s.start, end), CentsOf(e.t.amount), 0, name});
+    } else if (e.IsCheck() && PaidBy(e, end) && !(before && PaidBy(e, *before))) {
+      // A correction shares its check's number: the bank paid the net.
+      const auto found = check_lines.find(e.t.check_number);
+      if (found != check_lines.end()) {
+        s.lines[found->second].cents -= CentsOf(e.t.amount);
+        continue;
+      }
+      check_lines.emplace(e.t.check_number, s.lines.size());
+      s.lines.push_back({Posted(e.date, 2, s.start, end), -CentsOf(e.t.amount), e.t.check_number,
+                         "CHECK " + std::to_string(e.t.check_number)});
+    }
+  }
+  std::stable_sort(s.lines.begin(), s.lines.end(),
+                   [](const BankLine& a, const BankLine& b) { return a.posted < b.posted; });
+  return s;
+}
+
+std::vector<BankStatementFile> BankStatements(const std::vector<Entry>& entries,
+                                              const std::vector<MonthDay>& statements, int year) {
+  std::vector<BankStatementFile> files;
+  for (size_t k = 0; k < statements.size(); ++k) {
+    std::optional<MonthDay> before;
+    if (k > 0) {
+      before = statements[k - 1];
+    } else if (statements[k].month > 1) {
+      before = MonthDay{statements[k].month - 1, MonthLength(statements[k].month - 1, year)};
+    }
+    for (int bank = 1; bank <= 2; ++bank)
+      files.push_back(BankStatementOf(entries, statements[k], before, bank, year));
+  }
+  return files;
 }
 
 void WriteStatements(const std::string& out_dir, const std::vector<Entry>& entries,
@@ -312,6 +389,7 @@ LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_
   books.payroll_checks = WritePayck(out_dir, plan.entries, books.statements);
   WriteCarLog(out_dir, plan.trips);
   WriteStatements(out_dir, plan.entries, books.statements, tables, today.year);
+  WriteBankStatements(out_dir, BankStatements(plan.entries, books.statements, today.year));
   books.transactions = static_cast<long>(plan.entries.size());
   books.trips = static_cast<long>(plan.trips.size());
   return books;
