@@ -3,12 +3,23 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/source_location.h"
 
 namespace tb {
+
+// A file the program looks for by name (a table it cannot start without),
+// named in the report beside the code so that the user knows which file
+// and where it was looked for.
+struct FailedFile {
+  std::string name;    // "SCREEN"
+  std::string folder;  // the folder it was looked for in, as a full path
+  std::string advice;  // what to do about it, or empty
+};
 
 struct Failure : std::exception {
   // A failure at a statement of the source.
@@ -20,6 +31,7 @@ struct Failure : std::exception {
   int code;
   const char* file = nullptr;  // null: line is the whole location number
   int line = 0;
+  std::optional<FailedFile> failed_file;
 };
 
 // A program's source files by number (index 0 unused), for the locations

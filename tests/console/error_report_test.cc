@@ -97,6 +97,83 @@ TEST(ErrorReportTest, AtTheBottomTheScreenScrolls) {
             " PRESS ANY KEY TO CONTINUE\n");
 }
 
+int ReportFile(Session& s, int code, FailedFile file) {
+  Failure failure(code, 7044);
+  failure.failed_file = std::move(file);
+  return s.Run([&](Console& con) {
+    ErrorReport(con, failure, {});
+    return 0;
+  });
+}
+
+// A failure that names its file gets a fourth line below the three, which
+// stay as they are: what became of the file and where it was looked for.
+TEST(ErrorReportTest, AFileLineBelowTheReport) {
+  struct Case {
+    int code;
+    const char* advice;
+    const char* line;
+  };
+  const Case cases[] = {
+      {53, "", "SCREEN not found in /home/ann/books"},
+      {76, "", "SCREEN not found in /home/ann/books"},
+      {62, "", "SCREEN in /home/ann/books ends too soon"},
+      {75, "", "SCREEN in /home/ann/books cannot be read"},
+      {53, "tallybook-setup starts a new company",
+       "SCREEN not found in /home/ann/books; tallybook-setup starts a new company"},
+  };
+  for (const Case& c : cases) {
+    Session s("x");
+    s.con.screen.MoveCursor(7, 1);
+    ReportFile(s, c.code, {"SCREEN", "/home/ann/books", c.advice});
+    EXPECT_EQ(s.Row(7), "********  ERROR  ***********") << c.line;
+    EXPECT_EQ(s.Row(8).substr(s.Row(8).find("  ON LINE")), "  ON LINE  7044") << c.line;
+    EXPECT_EQ(s.Row(9), " PRESS ANY KEY TO CONTINUE") << c.line;
+    EXPECT_EQ(s.Row(10), c.line);
+    EXPECT_EQ(s.con.screen.Row(), 11);
+  }
+}
+
+// A folder too long for the row keeps its end, after "...".
+TEST(ErrorReportTest, ALongFolderIsCutFromItsStart) {
+  const std::string folder = "/home/ann/" + std::string(60, 'x') + "/books of the year";
+  Session s("x");
+  ReportFile(s, 53, {"CLASS", folder, "tallybook-setup starts a new company"});
+  const std::string line = s.Row(4);
+  EXPECT_EQ(line.size(), 79u);
+  EXPECT_TRUE(line.starts_with("CLASS not found in ...")) << line;
+  EXPECT_TRUE(line.ends_with("x/books of the year; tallybook-setup starts a new company")) << line;
+  EXPECT_EQ(s.Row(5), "");
+}
+
+// At the foot of the screen, where a line below would scroll the report,
+// the line stands above it.
+TEST(ErrorReportTest, AtTheFootTheFileLineStandsAbove) {
+  struct Case {
+    int column;
+    int first;  // the report's first row once it has scrolled into place
+  };
+  // Started late in a row, the first line takes two rows.
+  for (const Case c : {Case{1, 22}, Case{60, 21}}) {
+    Session s("x");
+    for (int row = 1; row <= 25; ++row) {
+      s.con.screen.MoveCursor(row, 1);
+      s.con.screen.PrintText("row " + std::to_string(row));
+    }
+    s.con.screen.MoveCursor(23, c.column);
+    ReportFile(s, 53, {"BANK", "/srv/books", ""});
+    EXPECT_EQ(s.Row(c.first - 1), "BANK not found in /srv/books") << c.column;
+    EXPECT_NE(s.Row(c.first).find("********  ERROR"), std::string::npos) << c.column;
+    EXPECT_EQ(s.Row(23), "FILE NOT FOUND   53  ON LINE  7044") << c.column;
+    EXPECT_EQ(s.Row(24), " PRESS ANY KEY TO CONTINUE") << c.column;
+    EXPECT_EQ(s.Row(25), "") << c.column;
+    // What stood above the report moved up with it and stays.
+    EXPECT_EQ(s.Row(c.first - 2), "row 21") << c.column;
+    EXPECT_EQ(s.con.screen.Row(), 25);
+    EXPECT_EQ(s.con.screen.Column(), 1);
+  }
+}
+
 TEST(ErrorReportTest, ClosesThePrinterDroppingAHalfLine) {
   Session s("x");
   Out(s.con.printer).Text("printed").End();

@@ -110,6 +110,28 @@ TEST_F(LedgerStartupTest, MissingTableFileIsReportedAndStartsAgain) {
   }
 }
 
+// Below the report a fourth line names the table and the folder; in an
+// empty folder it also says how a new company is started.
+TEST_F(LedgerStartupTest, TheReportNamesTheMissingTable) {
+  Session missing("x");
+  WriteTables(missing);
+  std::remove(missing.dir.File("BANK").c_str());
+  EXPECT_EQ(missing.Run(run_ledger), -1);
+  EXPECT_EQ(missing.Row(9), " PRESS ANY KEY TO CONTINUE");
+  EXPECT_EQ(missing.Row(10), "BANK not found in " + missing.dir.path());
+
+  Session empty("x");
+  EXPECT_EQ(empty.Run(run_ledger), -1);
+  EXPECT_EQ(empty.Row(7), "********  ERROR  ***********");
+  const std::string line = empty.Row(10);
+  EXPECT_TRUE(line.starts_with("SCREEN not found in ")) << line;
+  EXPECT_TRUE(line.ends_with("; tallybook-setup starts a new company")) << line;
+  const std::string folder = line.substr(20, line.size() - 20 - 38);
+  EXPECT_TRUE(folder == empty.dir.path() ||
+              (folder.starts_with("...") && empty.dir.path().ends_with(folder.substr(3))))
+      << line;
+}
+
 TEST_F(LedgerStartupTest, RestartComesBackToTheBanner) {
   for (const char* file : {"SCREEN", "BANK", "CLASS"}) {
     Session s("xk");

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -437,6 +440,109 @@ TEST(ReferenceTablesTest, CompanyMissingOrShort) {
   EXPECT_EQ(FailureCode([&] { load_company_info(s.con); }), kFileNotFound);
   s.dir.Write("company", "Name\r\nStreet\r\nCity\r\nId\r\n");
   EXPECT_EQ(FailureCode([&] { load_company_info(s.con); }), kInputPastEnd);
+}
+
+// The failure of the call, when it failed.
+std::optional<Failure> FailureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// A table that is missing, short or unreadable is named in the failure with
+// the folder it was looked for in; in a folder without any of the company's
+// tables, the failure also says how a new company is started.
+TEST(ReferenceTablesTest, AFailingTableIsNamedWithItsFolder) {
+  const std::string kNewCompany = "tallybook-setup starts a new company";
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> spoil;
+    int code;
+    const char* file;
+    bool new_company;
+  };
+  const Case cases[] = {
+      {"SCREEN missing", [](Session& s) { std::remove(s.dir.File("SCREEN").c_str()); }, kFileNotFound,
+       "SCREEN", false},
+      {"BANK missing", [](Session& s) { std::remove(s.dir.File("BANK").c_str()); }, kFileNotFound, "BANK",
+       false},
+      {"CLASS missing", [](Session& s) { std::remove(s.dir.File("CLASS").c_str()); }, kFileNotFound, "CLASS",
+       false},
+      {"SCREEN short", [](Session& s) { s.dir.Write("SCREEN", ScreenLines(11)); }, kInputPastEnd, "SCREEN",
+       false},
+      {"CLASS short", [](Session& s) { s.dir.Write("CLASS", "4\r\nA,1,0\r\n"); }, kInputPastEnd, "CLASS",
+       false},
+      {"CONTRACT a folder",
+       [](Session& s) {
+         std::remove(s.dir.File("CONTRACT").c_str());
+         std::filesystem::create_directory(s.dir.File("CONTRACT"));
+       },
+       kPathFileAccessError, "CONTRACT", false},
+      {"an empty folder",
+       [](Session& s) {
+         for (const char* name : {"CONTRACT", "SCREEN", "BANK", "CLASS"})
+           std::remove(s.dir.File(name).c_str());
+       },
+       kFileNotFound, "SCREEN", true},
+      // The ledger makes CONTRACT empty before it looks for the others.
+      {"an empty CONTRACT alone",
+       [](Session& s) {
+         for (const char* name : {"SCREEN", "BANK", "CLASS"}) std::remove(s.dir.File(name).c_str());
+         s.dir.Write("CONTRACT", "");
+       },
+       kFileNotFound, "SCREEN", true},
+      {"only company there",
+       [](Session& s) {
+         for (const char* name : {"CONTRACT", "SCREEN", "BANK", "CLASS"})
+           std::remove(s.dir.File(name).c_str());
+         s.dir.Write("company", "A\r\nB\r\nC\r\nD\r\nE\r\n");
+       },
+       kFileNotFound, "SCREEN", false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    WriteSoundFiles(s);
+    c.spoil(s);
+    ReferenceTables tables;
+    const std::optional<Failure> failure = FailureOf([&] { load_reference_data(s.con, tables); });
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->code, c.code) << c.what;
+    ASSERT_TRUE(failure->failed_file) << c.what;
+    EXPECT_EQ(failure->failed_file->name, c.file) << c.what;
+    EXPECT_EQ(failure->failed_file->folder, s.dir.path()) << c.what;
+    EXPECT_EQ(failure->failed_file->advice, c.new_company ? kNewCompany : "") << c.what;
+  }
+
+  // The company file, read for the 1099 forms.
+  Session s;
+  WriteSoundFiles(s);
+  std::optional<Failure> missing = FailureOf([&] { load_company_info(s.con); });
+  ASSERT_TRUE(missing && missing->failed_file);
+  EXPECT_EQ(missing->failed_file->name, "company");
+  EXPECT_EQ(missing->failed_file->advice, "");
+  s.dir.Write("company", "Name\r\n");
+  std::optional<Failure> short_file = FailureOf([&] { load_company_info(s.con); });
+  ASSERT_TRUE(short_file && short_file->failed_file);
+  EXPECT_EQ(short_file->code, kInputPastEnd);
+  EXPECT_EQ(short_file->failed_file->name, "company");
+}
+
+// The folder is named in full even when the ledger was given it relative.
+TEST(ReferenceTablesTest, TheFolderIsNamedInFull) {
+  Session s;
+  WriteSoundFiles(s);
+  std::remove(s.dir.File("BANK").c_str());
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(s.dir.path());
+  s.con.settings.data_dir = ".";
+  ReferenceTables tables;
+  const std::optional<Failure> failure = FailureOf([&] { load_reference_data(s.con, tables); });
+  std::filesystem::current_path(here);
+  ASSERT_TRUE(failure && failure->failed_file);
+  EXPECT_EQ(failure->failed_file->folder, std::filesystem::canonical(s.dir.path()).string());
 }
 
 TEST(ReferenceTablesTest, OpenContractorFileCountsWholeRecords) {

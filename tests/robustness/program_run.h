@@ -34,9 +34,11 @@ struct ShownReport {
 };
 
 // The error report at the cursor, if the screen is waiting on one. The
-// report is printed over whatever the rows held, so text may follow it.
+// report is printed over whatever the rows held, so text may follow it; a
+// line naming a table may stand below it.
 inline std::optional<ShownReport> ReportOnScreen(const Screen& screen) {
-  const int row = screen.Row();
+  int row = screen.Row();
+  if (row >= 4 && !screen.RowText(row - 1).starts_with(" PRESS ANY KEY TO CONTINUE")) --row;
   if (row < 3 || !screen.RowText(row - 1).starts_with(" PRESS ANY KEY TO CONTINUE")) return std::nullopt;
   static const std::regex kLine(R"(^(.*?) (\d+)  ON LINE  (\d+) )");
   std::smatch match;
