@@ -114,17 +114,15 @@ long ReadPass(const std::string& path) {
     for (size_t at = 0; at + kLength <= static_cast<size_t>(got); at += kLength) {
       const uint8_t* r = block.data() + at;
       const long long amount = cents(Double(r + f::amount.offset));
-      const int bank = r[f::bank_number.offset];
-      const auto check =
-          static_cast<int16_t>(r[f::check_number.offset] | (r[f::check_number.offset + 1] << 8));
-      const long long effect = check == 0 ? amount : check > 0 ? -amount : 0;
+      const int bank = kept_bank(r[f::bank_number.offset]);
+      const long long effect = balance_direction(transaction_bytes::check_number_of(r)) * amount;
       const std::array<long long, 2> stored{cents(Double(r + f::bank1_balance.offset)),
                                             cents(Double(r + f::bank2_balance.offset))};
       if (first) {
         for (int b = 1; b <= 2; ++b) running[b] = stored[b - 1] - (bank == b ? effect : 0);
         first = false;
       }
-      if (bank == 1 || bank == 2) running[static_cast<size_t>(bank)] += effect;
+      if (bank != 0) running[static_cast<size_t>(bank)] += effect;
       if (running[1] != stored[0] || running[2] != stored[1]) ++differing;
     }
   }

@@ -194,7 +194,9 @@ void WriteTransact(const std::string& dir, long n, Random& random, BookInfo& inf
       }
     }
     const double amount = check > 0 ? random.Cents(5, 2500) : random.Cents(50, 4000);
-    if (bank == 1 || bank == 2) balance[static_cast<size_t>(bank)] += check > 0 ? -amount : amount;
+    const BankBalances after = balances_after({balance[1], balance[2]}, check, bank, amount);
+    balance[1] = after[0];
+    balance[2] = after[1];
     bool cleared = true;
     if (check > 0 && AfterStatement(date)) cleared = random.Range(0, 2) == 0;
     if (check > 0 && !AfterStatement(date) && random.Range(0, 999) == 0) cleared = false;

@@ -1,23 +1,13 @@
 #include "books/transact_book.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "console/mbf.h"
 
 namespace tb::books {
-namespace {
-
-// Class and contractor numbers above this name nothing; the ledger reads
-// them as 0.
-constexpr int kLargestTableNumber = 100;
-
-}  // namespace
 
 TransactBook::TransactBook(const FileAccess& files, const Settings& settings, std::string_view name)
     : file_(files, DataFilePath(settings, name), transaction_layout::kLength) {
   records_ = file_.RecordCount();
-  if (records_ > 0 && file_.Read(records_).GetByte(transaction_layout::month) == 0) {
+  if (records_ > 0 && !transaction_in_use(file_.Read(records_))) {
     --records_;
     last_unused_ = true;
   }
@@ -27,10 +17,8 @@ int TransactBook::Places() {
   if (places_ >= 0) return places_;
   int places = kFewestPlaces;
   for (long n = 1; n <= records_ && places < kMostPlaces; ++n) {
-    const Record& record = file_.Read(n);
-    std::array<uint8_t, 8> bytes;
-    std::memcpy(bytes.data(), record.Bytes().data() + transaction_layout::amount.offset, bytes.size());
-    const double amount = DecodeMbfDouble(bytes);
+    const double amount =
+        transaction_bytes::number_at(file_.Read(n).Bytes().data(), transaction_layout::amount);
     // Most amounts are written at the places found so far; only the others
     // are looked at more closely.
     if (Micros(amount, places) == Micros(amount, kMostPlaces)) continue;
@@ -54,24 +42,16 @@ BookEntry TransactBook::Entry(long n) {
     entry.all_zero = true;
     return entry;
   }
-  // Straight from the bytes: the layout is fixed and the record whole.
-  const uint8_t* bytes = record.Bytes().data();
-  const auto mbf = [&](const Field& field) {
-    std::array<uint8_t, 8> b;
-    std::memcpy(b.data(), bytes + field.offset, b.size());
-    return DecodeMbfDouble(b);
-  };
-  entry.month = bytes[f::month.offset];
-  entry.day = bytes[f::day.offset];
-  entry.class_number = bytes[f::class_number.offset];
-  entry.contractor_number = bytes[f::contractor_number.offset];
-  if (entry.class_number > kLargestTableNumber) entry.class_number = 0;
-  if (entry.contractor_number > kLargestTableNumber) entry.contractor_number = 0;
-  entry.check_number =
-      static_cast<int16_t>(bytes[f::check_number.offset] | (bytes[f::check_number.offset + 1] << 8));
-  entry.bank_number = bytes[f::bank_number.offset];
-  entry.amount = Micros(mbf(f::amount), places);
-  entry.balance = {Micros(mbf(f::bank1_balance), places), Micros(mbf(f::bank2_balance), places)};
+  // The record is whole: its figures come straight from its bytes.
+  const TransactionFigures t = decode_transaction_figures(record.Bytes().data());
+  entry.month = t.month;
+  entry.day = t.day;
+  entry.class_number = t.class_number;
+  entry.contractor_number = t.contractor_number;
+  entry.check_number = t.check_number;
+  entry.bank_number = t.bank_number;
+  entry.amount = Micros(t.amount, places);
+  entry.balance = {Micros(t.bank1_balance, places), Micros(t.bank2_balance, places)};
   if (entry.month < 1 || entry.month > 12) entry.problems |= kMonthOutOfRange;
   if (entry.day < 1 || entry.day > 31) entry.problems |= kDayOutOfRange;
   if (!entry.amount) entry.problems |= kAmountOutOfRange;
@@ -81,10 +61,8 @@ BookEntry TransactBook::Entry(long n) {
 }
 
 long long BalanceEffect(const BookEntry& entry, int bank) {
-  if (entry.bank_number != bank || !entry.amount) return 0;
-  if (entry.check_number == 0) return *entry.amount;
-  if (entry.check_number > 0) return -*entry.amount;
-  return 0;
+  if (kept_bank(entry.bank_number) != bank || !entry.amount) return 0;
+  return balance_direction(entry.check_number) * *entry.amount;
 }
 
 std::array<long long, 2> OpeningBalances(const BookEntry& first) {

@@ -8,10 +8,14 @@
 
 #include "console/mbf.h"
 #include "console/record.h"
-#include "launcher/suite_data.h"
-#include "ledger/payroll_checks.h"
-#include "ledger/reference_tables.h"
-#include "ledger/transaction_file.h"
+#include "formats/accounts.h"
+#include "formats/arap.h"
+#include "formats/contract.h"
+#include "formats/dbcr.h"
+#include "formats/invent.h"
+#include "formats/payck.h"
+#include "formats/trans.h"
+#include "formats/transact.h"
 #include "tests/support/session.h"
 
 namespace tb::test {
@@ -73,12 +77,11 @@ inline std::string GoodTransact() {
     t.check_number = check;
     t.cleared = std::move(cleared);
     t.bank_number = bank;
-    double b1 = book.empty() ? 0 : book.back().bank1_balance;
-    double b2 = book.empty() ? 0 : book.back().bank2_balance;
-    double& balance = bank == 1 ? b1 : b2;
-    if (bank == 1 || bank == 2) balance += check == 0 ? amount : (check > 0 ? -amount : 0);
-    t.bank1_balance = b1;
-    t.bank2_balance = b2;
+    const BankBalances before =
+        book.empty() ? BankBalances{} : BankBalances{book.back().bank1_balance, book.back().bank2_balance};
+    const BankBalances after = balances_after(before, t);
+    t.bank1_balance = after[0];
+    t.bank2_balance = after[1];
     book.push_back(t);
   };
   add(1, 2, "Opening deposit", "", 5000, 2, 0, 0, "N", 1);
