@@ -45,7 +45,7 @@ void CheckBook(tb::Console& con, std::string_view bytes) {
   book.max_record = book.file->RecordCount();
   for (long n = 1; n <= book.max_record; ++n) {
     const size_t start = static_cast<size_t>(n - 1) * f::kLength;
-    tb::read_transaction(book, n);
+    tb::load_transaction(book, n);
     const tb::TransactionRecord& t = book.current_transaction;
     TB_FUZZ_CHECK(t.class_number >= 0 && t.class_number <= 100);
     TB_FUZZ_CHECK(t.contractor_number >= 0 && t.contractor_number <= 100);

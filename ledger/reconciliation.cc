@@ -75,7 +75,6 @@ bool set_up(Ledger& ledger, ReconciliationState& r) {
 // the file holds it, so amounts and balances keep every bit of their MBF
 // form and a stray class or contractor byte is not reset.
 void mark_cleared(Book& book, long n) {
-  book.current_transaction.cleared = "Y";
   RecordFile& file = *book.file;  // open: read_transaction has just read it
   FileLock lock(file, LockKind::kExclusive);
   Record& record = file.Read(n);
@@ -90,7 +89,8 @@ void mark_cleared(Book& book, long n) {
 void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
   Console& con = ledger.con;
   Book& book = ledger.book;
-  const TransactionRecord& t = book.current_transaction;
+  // The record the walk has just read.
+  TransactionRecord t;
   book.record_number = 0;
   r.checks_not_cashed = 0;
   r.computer_balance = 0;
@@ -104,7 +104,7 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
     if (book.file->Read(book.record_number).GetByte(transaction_layout::bank_number) != r.balanced_bank) {
       continue;
     }
-    read_transaction(book, book.record_number);
+    read_transaction(book, book.record_number, t);
 
     if (t.check_number == 0 && t.day == r.statement_day && t.month == r.statement_month) {
       Out(con.printer)

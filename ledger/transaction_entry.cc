@@ -50,7 +50,8 @@ void show_class_menu(Ledger& ledger) {
 
 void show_last_entry(Ledger& ledger) {
   Book& book = ledger.book;
-  read_transaction(book, book.max_record);
+  // The last record is taken into hand; each entry's fields replace it.
+  load_transaction(book, book.max_record);
   const TransactionRecord& last = book.current_transaction;
   book.balance_before = {last.bank1_balance, last.bank2_balance};
   Screen& screen = ledger.con.screen;

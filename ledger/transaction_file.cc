@@ -43,19 +43,22 @@ long count_transactions(Book& book) {
   return book.max_record;
 }
 
-void read_transaction(Book& book, long n) {
+const TransactionRecord& read_transaction(Book& book, long n, TransactionRecord& out) {
+  if (n < 1) return out;
+  decode_transaction_into(open_file(book).Read(n), out);
+  return out;
+}
+
+void load_transaction(Book& book, long n) {
   if (n < 1) return;
-  const Record& record = open_file(book).Read(n);
-  // Decoded in place: the texts keep their storage, so a walk over the
-  // whole book allocates nothing per record.
-  decode_transaction_into(record, book.current_transaction);
+  read_transaction(book, n, book.current_transaction);
   book.current_in_file = InFile::kRecord;
 }
 
 namespace {
 
 // Whether a field of the record in the file already holds the value about
-// to be written, as read_transaction would have read it.
+// to be written, as read_transaction would read it.
 bool holds_same_value(const Field& field, const Record& stored, const Record& fresh) {
   if (field.encoding == Encoding::kDouble) return stored.GetDouble(field) == fresh.GetDouble(field);
   if (field.name == transaction_layout::class_number.name ||

@@ -34,8 +34,13 @@ void open_transaction_file(Console& con, Book& book);
 // Sets max_record from the file as it is now (other desks may have added
 // records) and returns it.
 long count_transactions(Book& book);
-// Loads record n into current_transaction (nothing for n below 1).
-void read_transaction(Book& book, long n);
+// Decodes record n into out and returns it (out as it was for n below 1).
+// out keeps its texts' storage, so a walk that reads every record into one
+// record allocates nothing per record.
+const TransactionRecord& read_transaction(Book& book, long n, TransactionRecord& out);
+// Makes record n the transaction in hand, as read from the book (nothing
+// for n below 1).
+void load_transaction(Book& book, long n);
 // Rewrites record n (one in the book) with the fields of current_transaction
 // whose value changed, from the record as it is in the file now; synced.
 void write_transaction(Book& book, long n);

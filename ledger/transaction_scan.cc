@@ -26,6 +26,8 @@ struct ScanState {
   double deposits_total = 0;
   double checks_total = 0;
   std::array<double, kMaxClasses + 1> class_subtotals{};
+  // The record the walk has just read.
+  TransactionRecord record;
 };
 
 // Classes that can be listed: the table never holds more than kMaxClasses.
@@ -33,7 +35,7 @@ int listed_classes(const ReferenceTables& tables) { return std::clamp(tables.cla
 
 // The two to four lines of one transaction, the same on screen and paper.
 void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& out) {
-  const TransactionRecord& t = ledger.book.current_transaction;
+  const TransactionRecord& t = scan.record;
   const ReferenceTables& tables = ledger.tables;
   Out(out)
       .Text(MonthName(t.month))
@@ -240,8 +242,7 @@ void scan_records(Ledger& ledger, ScanState& scan, bool step_first) {
   for (;;) {
     if (step_first && ++book.record_number > book.max_record) return;
     step_first = true;
-    read_transaction(book, book.record_number);
-    const TransactionRecord& t = book.current_transaction;
+    const TransactionRecord& t = read_transaction(book, book.record_number, scan.record);
     if (!passes_filter(scan, t)) continue;
     show_scan_block(ledger, scan, con.screen);
     add_to_totals(scan, t, ledger.tables);
@@ -287,7 +288,7 @@ void scan_transactions(Ledger& ledger) {
       case PauseChoice::kStop: return;
       case PauseChoice::kView:
         if (book.record_number == 0) book.record_number = book.max_record;
-        read_transaction(book, book.record_number);
+        load_transaction(book, book.record_number);
         show_transaction(ledger);
         view_options(ledger);
         return;

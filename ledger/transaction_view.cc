@@ -73,7 +73,7 @@ void draw_options(Console& con) {
 
 void show_record(Ledger& ledger, long n) {
   ledger.book.record_number = n;
-  read_transaction(ledger.book, n);
+  load_transaction(ledger.book, n);
   show_transaction(ledger);
 }
 

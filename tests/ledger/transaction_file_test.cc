@@ -272,7 +272,7 @@ TEST(TransactionFileTest, ReadingTakesLargeClassAndContractorNumbersAsNone) {
     Book book;
     s.Run([&](Console& con) {
       open_transaction_file(con, book);
-      read_transaction(book, 1);
+      load_transaction(book, 1);
       return 0;
     });
     EXPECT_EQ(book.current_transaction.class_number, c.read) << c.stored;
@@ -284,6 +284,24 @@ TEST(TransactionFileTest, ReadingTakesLargeClassAndContractorNumbersAsNone) {
   }
 }
 
+TEST(TransactionFileTest, ReadingIntoARecordLeavesTheTransactionInHand) {
+  Session s("A");
+  s.dir.Write("TRANSACT", RecordBytes(OpeningRecord()));
+  Book book;
+  TransactionRecord read;
+  s.Run([&](Console& con) {
+    open_transaction_file(con, book);
+    book.current_transaction = Sample();
+    book.current_in_file = InFile::kNewEntry;
+    EXPECT_EQ(&read_transaction(book, 1, read), &read);
+    return 0;
+  });
+  EXPECT_EQ(read.description, Padded("Opening balance", 25));
+  EXPECT_EQ(read.bank2_balance, 20);
+  ExpectSame(book.current_transaction, Sample());
+  EXPECT_EQ(book.current_in_file, InFile::kNewEntry);
+}
+
 TEST(TransactionFileTest, ReadingRecordZeroDoesNothing) {
   Session s("A");
   s.dir.Write("TRANSACT", RecordBytes(OpeningRecord()));
@@ -291,8 +309,8 @@ TEST(TransactionFileTest, ReadingRecordZeroDoesNothing) {
   s.Run([&](Console& con) {
     open_transaction_file(con, book);
     book.current_transaction = Sample();
-    read_transaction(book, 0);
-    read_transaction(book, -3);
+    load_transaction(book, 0);
+    load_transaction(book, -3);
     return 0;
   });
   ExpectSame(book.current_transaction, Sample());
@@ -317,7 +335,7 @@ TEST(TransactionFileTest, RewritingInPlaceChangesOnlyTheChangedFields) {
   Book book;
   s.Run([&](Console& con) {
     open_transaction_file(con, book);
-    read_transaction(book, 1);
+    load_transaction(book, 1);
     book.current_transaction.cleared = "Y";
     write_transaction(book, 1);
     return 0;

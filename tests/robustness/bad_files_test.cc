@@ -236,7 +236,7 @@ TEST(BadRecordFilesTest, TransactCountsReadsAndRewritesInPlace) {
     if (expected > 0 && variant.bytes[static_cast<size_t>(expected - 1) * 80] == '\0') --expected;
     EXPECT_EQ(book.max_record, expected) << variant.name;
     for (long n = 1; n <= book.max_record + 1; ++n) {
-      read_transaction(book, n);
+      load_transaction(book, n);
       ExpectTransactionSound(book.current_transaction, variant.name);
       if (n > book.file->RecordCount()) continue;
       const std::string before = s.dir.Read("TRANSACT");
