@@ -258,6 +258,23 @@ Record& RecordFile::Read(long n, SourceLocation where) {
   return buffer_;
 }
 
+const uint8_t* RecordFile::PeekRun(long n, long most, long& count, SourceLocation where) {
+  const long long offset = OffsetOf(n, where);
+  const long long length = RecordLength();
+  const auto in_block = [&] {
+    return fd_ >= 0 && BlockIsFresh() && offset >= block_start_ &&
+           offset + length <= block_start_ + static_cast<long long>(block_.size());
+  };
+  if (!in_block()) Read(n, where);
+  if (!in_block()) {
+    count = 1;
+    return buffer_.Bytes().data();
+  }
+  const long long held = (block_start_ + static_cast<long long>(block_.size()) - offset) / length;
+  count = static_cast<long>(std::clamp<long long>(held, 1, std::max(most, 1L)));
+  return block_.data() + (offset - block_start_);
+}
+
 void RecordFile::Write(long n, SourceLocation where) {
   const long long offset = OffsetOf(n, where);
   if (read_only_) Fail(kDiskWriteProtected, where);

@@ -45,6 +45,11 @@ class RecordFile {
   // Fills the buffer with record n (from 1); bytes at or past the end read
   // as zero. n below 1 fails with "BAD RECORD NUMBER ".
   Record& Read(long n, SourceLocation where = SourceLocation::current());
+  // Records n, n + 1, ... as Read would give them, one after another, for a
+  // walk that only looks: as many as the read-ahead block holds whole, at
+  // least one and at most `most`, their number in `count`. Valid until the
+  // next read of this file; the buffer may be left as it was.
+  const uint8_t* PeekRun(long n, long most, long& count, SourceLocation where = SourceLocation::current());
   // Stores the buffer as record n, straight to the file (not yet synced).
   // An append that fails leaves the file at its old length.
   void Write(long n, SourceLocation where = SourceLocation::current());

@@ -37,12 +37,15 @@ void total_contractor_payments(Ledger& ledger) {
   std::array<double, kMaxContractors + 1> contractor_totals{};
   // Only the contractor and the amount count, so only they are decoded: a
   // year's book is read whole here.
-  for (long n = 1; n <= book.max_record; ++n) {
-    const Record& record = book.file->Read(n);
-    const int contractor = record.GetByte(transaction_layout::contractor_number);
-    // A number above 100 names no contractor (read as 0, as everywhere).
-    const size_t slot = contractor <= kMaxContractors ? static_cast<size_t>(contractor) : 0;
-    contractor_totals[slot] += record.GetDouble(transaction_layout::amount);
+  for (long n = 1; n <= book.max_record;) {
+    long count = 0;
+    const uint8_t* record = book.file->PeekRun(n, book.max_record - n + 1, count);
+    for (long i = 0; i < count; ++i, record += transaction_layout::kLength) {
+      // A number above 100 names no contractor (read as 0, as everywhere).
+      const auto slot = static_cast<size_t>(transaction_bytes::contractor_of(record));
+      contractor_totals[slot] += transaction_bytes::number_at(record, transaction_layout::amount);
+    }
+    n += count;
   }
 
   long contractor_count = 0;

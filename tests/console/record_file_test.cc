@@ -340,3 +340,40 @@ TEST(RecordFileTest, ErrnoMapsToTheReportedCodes) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// A walk in runs sees the same bytes as a walk record by record, across
+// block boundaries, up to a partial last record and past the end.
+TEST(RecordFileTest, RunsOfRecordsHoldWhatReadGives) {
+  for (const size_t length : {80u, 118u, 253u}) {
+    test::TempDir dir;
+    const Settings settings = SettingsForDirectory(dir.path());
+    std::string bytes;
+    for (size_t i = 0; i < 3000 * length + length / 2; ++i) bytes += static_cast<char>('a' + (i * 7) % 26);
+    dir.Write("FILE", bytes);
+    RecordFile walked = RecordFile::Open(HostFileAccess(), settings, "FILE", static_cast<int>(length));
+    RecordFile read = RecordFile::Open(HostFileAccess(), settings, "FILE", static_cast<int>(length));
+    const long last = walked.RecordCount() + 2;
+    long runs = 0;
+    for (long n = 1; n <= last;) {
+      long count = 0;
+      const uint8_t* run = walked.PeekRun(n, last - n + 1, count);
+      ASSERT_GE(count, 1) << n;
+      ASSERT_LE(n + count - 1, last) << n;
+      for (long k = 0; k < count; ++k) {
+        const auto expected = read.Read(n + k).Bytes();
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), run + static_cast<size_t>(k) * length))
+            << length << ": record " << n + k;
+      }
+      n += count;
+      ++runs;
+    }
+    // Far fewer runs than records: the block serves many at a time.
+    EXPECT_LT(runs, last / 10) << length;
+  }
+}
+
+}  // namespace
+}  // namespace tb
