@@ -78,13 +78,15 @@ void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
     }
     return glyphs;
   }();
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-    } else {
-      out += kGlyphs[byte];
-    }
+  // Runs of plain ASCII, the most of any text, are appended whole.
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const char* run = at;
+    while (at < end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x7F)
+      ++at;
+    out.append(run, static_cast<size_t>(at - run));
+    if (at < end) out += kGlyphs[static_cast<unsigned char>(*at++)];
   }
 }
 
@@ -127,21 +129,29 @@ void AppendDecimalFromMicros(std::string& out, long long micros) {
   const bool negative = micros < 0;
   const unsigned long long magnitude =
       negative ? 0ULL - static_cast<unsigned long long>(micros) : static_cast<unsigned long long>(micros);
-  char text[32];
-  char* end = std::to_chars(text, text + sizeof text, magnitude / 1000000).ptr;
-  // Six places, then the zeros after the second cut.
+  // Written backwards into one buffer and appended once: the six places,
+  // less the zeros after the second, then the whole part and the sign.
+  char text[40];
+  char* const end = text + sizeof text;
+  char* start = end;
   unsigned long long fraction = magnitude % 1000000;
-  char places[6];
-  for (int i = 5; i >= 0; --i) {
-    places[i] = static_cast<char>('0' + fraction % 10);
+  int kept = 6;
+  while (kept > 2 && fraction % 10 == 0) {
+    fraction /= 10;
+    --kept;
+  }
+  for (int i = 0; i < kept; ++i) {
+    *--start = static_cast<char>('0' + fraction % 10);
     fraction /= 10;
   }
-  int kept = 6;
-  while (kept > 2 && places[kept - 1] == '0') --kept;
-  if (negative) out += '-';
-  out.append(text, end);
-  out += '.';
-  out.append(places, static_cast<size_t>(kept));
+  *--start = '.';
+  unsigned long long whole = magnitude / 1000000;
+  do {
+    *--start = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) *--start = '-';
+  out.append(start, static_cast<size_t>(end - start));
 }
 
 std::string DecimalFromMicros(long long micros) {

@@ -1,6 +1,7 @@
 #include "books/export.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <charconv>
 #include <cstdio>
@@ -88,14 +89,22 @@ class AccountNames {
   }
 
   const std::string& Bank(int n) {
+    // Every number the records name was made in the constructor; the rest
+    // only asks for them again, once or twice a record.
+    if (n >= 0 && n < 256 && bank_names_[static_cast<size_t>(n)] != nullptr)
+      return *bank_names_[static_cast<size_t>(n)];
     auto found = banks_.find(n);
     if (found != banks_.end()) return found->second;
     const std::string label = "bank " + std::to_string(n);
     const std::string& file_name = tables_.BankName(n);
-    return banks_[n] = Claim("assets:bank:" + AccountPart(file_name, label), label);
+    std::string& name = banks_[n] = Claim("assets:bank:" + AccountPart(file_name, label), label);
+    if (n >= 0 && n < 256) bank_names_[static_cast<size_t>(n)] = &name;
+    return name;
   }
 
   const std::string& Class(int n) {
+    if (n >= 0 && n < 256 && class_names_[static_cast<size_t>(n)] != nullptr)
+      return *class_names_[static_cast<size_t>(n)];
     auto found = classes_.find(n);
     if (found != classes_.end()) return found->second;
     const std::string label = "class " + std::to_string(n);
@@ -110,7 +119,9 @@ class AccountNames {
       name = std::string(kPrefix[type >= kExpense && type <= kNeitherExpenseNorRevenue ? type : 0]) +
              AccountPart(tables_.ClassName(n), label);
     }
-    return classes_[n] = Claim(name, "class");
+    std::string& account = classes_[n] = Claim(name, "class");
+    if (n >= 0 && n < 256) class_names_[static_cast<size_t>(n)] = &account;
+    return account;
   }
 
   const std::vector<std::string>& Declared() const { return order_; }
@@ -131,6 +142,9 @@ class AccountNames {
   const NameTables& tables_;
   std::map<int, std::string> banks_;
   std::map<int, std::string> classes_;
+  // The map entries by number, which stay where they are.
+  std::array<const std::string*, 256> bank_names_{};
+  std::array<const std::string*, 256> class_names_{};
   std::map<std::string, std::string> owners_;
   std::vector<std::string> order_;
 };
@@ -152,13 +166,16 @@ struct EntryTexts {
 // A text field for the description line: without its padding, in UTF-8, a
 // semicolon (which would start a comment) made a comma.
 void DescriptionInto(std::string& out, const Record& record, const Field& field) {
-  std::string_view bytes(reinterpret_cast<const char*>(record.Bytes().data()) + field.offset,
-                         static_cast<size_t>(field.width));
-  const auto first = bytes.find_first_not_of(std::string_view(" \0", 2));
+  // Blanks and zero bytes trimmed from both ends, by plain loops: a search
+  // for either of two characters looks each one up in the pair.
+  const char* begin = reinterpret_cast<const char*>(record.Bytes().data()) + field.offset;
+  const char* end = begin + field.width;
+  const auto padding = [](char c) { return c == ' ' || c == '\0'; };
+  while (begin < end && padding(*begin)) ++begin;
+  while (end > begin && padding(end[-1])) --end;
   out.clear();
-  if (first == std::string_view::npos) return;
-  bytes = bytes.substr(first, bytes.find_last_not_of(std::string_view(" \0", 2)) - first + 1);
-  AppendUtf8FromCp437(out, bytes);
+  if (begin == end) return;
+  AppendUtf8FromCp437(out, std::string_view(begin, static_cast<size_t>(end - begin)));
   std::replace(out.begin(), out.end(), ';', ',');
 }
 
