@@ -266,9 +266,15 @@ void print_journal(LauncherSession& session) {
       run.paid_total += transaction.record.paid;
       Out(con.screen).Picture(kTotalPicture, run.total).Picture(kTotalPicture, run.paid_total).End();
     }
-    if (!go_on_after_keys(con, run)) return;
+    if (!go_on_after_keys(con, run)) {
+      con.EndPrintout();
+      return;
+    }
   }
 
+  // Ended before the screen says so: a failure of the print command is
+  // reported here, not after the end screen.
+  con.EndPrintout();
   show_totals(con, run);
   ShowLine(con, "");
   con.screen.PrintText(" End of File.  Press any key to continue. ");

@@ -165,6 +165,7 @@ void scan_entries(Ledger& ledger, CarLogState& log) {
     ShowLine(con, " A - continue scanning  B - single record  0 - return");
     if (log.current_entry > log.entry_count) log.current_entry = 1;
     int choice = MenuKeyInRange(con, 0, 2, MenuWait::kPauseInPrintout);
+    if (choice != 1) con.EndPrintout();
     if (choice == 0) return;
     if (choice == 2) {
       change_entry(ledger, log);

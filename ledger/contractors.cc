@@ -117,7 +117,10 @@ void print_1099_forms(Ledger& ledger) {
       chosen = InputField(con, 8);
       if (chosen >= -1 && chosen <= static_cast<double>(contractor_count)) break;
     }
-    if (chosen == 0) return;
+    if (chosen == 0) {
+      con.EndPrintout();
+      return;
+    }
     if (chosen > 0) {
       print_1099_form(ledger, company, static_cast<long>(chosen));
       continue;

@@ -248,6 +248,7 @@ void compare_bank_statement(Ledger& ledger) {
   show_summary(r, ledger.con.screen);
   ledger.con.printer.EndLine();
   show_summary(r, ledger.con.printer);
+  ledger.con.EndPrintout();
   // The menu would clear the summary before it could be read.
   WaitAnyKey(ledger.con);
 }

@@ -265,10 +265,10 @@ PauseChoice pause(Ledger& ledger, ScanState& scan) {
   for (;;) {
     ShowLine(con, "A-Continue Scanning 0-Stop B-Show Subtotals C-Print Subtotals D-View last ");
     switch (MenuKey(con, MenuWait::kPauseInPrintout)) {
-      case 0: return PauseChoice::kStop;
+      case 0: con.EndPrintout(); return PauseChoice::kStop;
       case 2: show_subtotals(ledger, scan); break;
       case 3: print_subtotals(ledger, scan); break;
-      case 4: return PauseChoice::kView;
+      case 4: con.EndPrintout(); return PauseChoice::kView;
       default: con.PollKey(); return PauseChoice::kContinue;
     }
   }

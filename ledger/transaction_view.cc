@@ -105,7 +105,10 @@ void show_transaction(Ledger& ledger) {
   transaction_rows(ledger, ledger.con.screen, false);
 }
 
-void print_transaction(Ledger& ledger) { transaction_rows(ledger, ledger.con.printer, true); }
+void print_transaction(Ledger& ledger) {
+  transaction_rows(ledger, ledger.con.printer, true);
+  ledger.con.EndPrintout();
+}
 
 void view_options(Ledger& ledger) {
   Console& con = ledger.con;

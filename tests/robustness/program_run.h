@@ -31,6 +31,10 @@ struct ShownReport {
   int code = 0;
   int location = 0;
   std::string message_row;
+  // The row above the message (the asterisk row when the report began on
+  // a row of its own), and the whole screen, a row to a line.
+  std::string row_above;
+  std::string screen;
 };
 
 // The error report at the cursor, if the screen is waiting on one. The
@@ -44,7 +48,10 @@ inline std::optional<ShownReport> ReportOnScreen(const Screen& screen) {
   std::smatch match;
   const std::string text = screen.RowText(row - 2);
   if (!std::regex_search(text, match, kLine)) return std::nullopt;
-  return ShownReport{std::stoi(match[2]), std::stoi(match[3]), text};
+  std::string rows;
+  for (int r = 1; r <= kRows; ++r) rows += screen.RowTrimmed(r) + "\n";
+  return ShownReport{std::stoi(match[2]), std::stoi(match[3]), text, row > 3 ? screen.RowText(row - 3) : "",
+                     rows};
 }
 
 // A scripted terminal that notes reports and lets a watchdog see progress.
