@@ -7,7 +7,11 @@
 //
 // Usage: bench_books FIGURE FOLDER RUNS TALLYBOOK
 //   FIGURE: books_check, books_read_base, books_export, books_write_base,
-//   hledger_check, ledger_balance.
+//   hledger_check, ledger_balance, books_statement.
+// books_statement matches a 10,000-line CSV statement of bank 1 against the
+// whole book (set against books_read_base, one read of it): the lines are
+// December deposits whose amount no other deposit has within 4 days, so
+// every one must be MATCHED, which each run checks.
 // Prints one line like bench_whole: figure, records, runs, median and
 // fastest time, peak memory of the measured process (ru_maxrss). Every run
 // is checked: check finds the book consistent as the baseline does, the
@@ -152,6 +156,66 @@ void WritePass(const std::string& from, const std::string& path) {
   ::close(in);
 }
 
+// The statement of the books_statement figure: up to 10,000 of December's
+// bank 1 deposits, each the only deposit of its amount within 4 days.
+// Returns how many lines it has.
+long WriteStatement(const std::string& dir) {
+  namespace f = transaction_layout;
+  constexpr size_t kLength = f::kLength;
+  constexpr long kLines = 10000;
+  constexpr int kMonthStart[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  struct Deposit {
+    long long cents;
+    int day_of_year;
+    int month;
+    int day;
+  };
+  std::vector<Deposit> deposits;
+  const std::string bytes = ReadText(dir + "/TRANSACT");
+  for (size_t at = 0; at + kLength <= bytes.size(); at += kLength) {
+    const auto* r = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    const auto check = static_cast<int16_t>(r[f::check_number.offset] | (r[f::check_number.offset + 1] << 8));
+    const int month = r[f::month.offset];
+    const int day = r[f::day.offset];
+    if (r[f::bank_number.offset] != 1 || check != 0 || month < 1 || month > 12) continue;
+    deposits.push_back(
+        {std::llround(Double(r + f::amount.offset) * 100), kMonthStart[month - 1] + day, month, day});
+  }
+  std::vector<size_t> order(deposits.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return deposits[a].cents != deposits[b].cents ? deposits[a].cents < deposits[b].cents
+                                                  : deposits[a].day_of_year < deposits[b].day_of_year;
+  });
+  std::vector<bool> alone(deposits.size(), false);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const Deposit& d = deposits[order[k]];
+    const bool before = k > 0 && deposits[order[k - 1]].cents == d.cents &&
+                        d.day_of_year - deposits[order[k - 1]].day_of_year <= 8;
+    const bool after = k + 1 < order.size() && deposits[order[k + 1]].cents == d.cents &&
+                       deposits[order[k + 1]].day_of_year - d.day_of_year <= 8;
+    alone[order[k]] = !before && !after;
+  }
+  std::string csv = "Date,Amount,Balance\n";
+  long lines = 0;
+  for (size_t i = 0; i < deposits.size() && lines < kLines; ++i) {
+    const Deposit& d = deposits[i];
+    if (d.month != 12 || d.day > 27 || !alone[i]) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "12/%02d/2024,%lld.%02lld,0.00\n", d.day, d.cents / 100, d.cents % 100);
+    csv += line;
+    ++lines;
+  }
+  std::FILE* out = std::fopen((dir + "/bench-statement.csv").c_str(), "wb");
+  std::FILE* profile = std::fopen((dir + "/bench.profile").c_str(), "wb");
+  if (out == nullptr || profile == nullptr) Die("cannot write the statement in " + dir);
+  std::fwrite(csv.data(), 1, csv.size(), out);
+  std::fputs("date = Date\ndate format = MM/DD/YYYY\namount = Amount\nbalance = Balance\n", profile);
+  std::fclose(out);
+  std::fclose(profile);
+  return lines;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t mid = values.size() / 2;
@@ -167,6 +231,13 @@ int main(int argc, char** argv) {
   // counts a process start.
   if (argc == 3 && std::string(argv[1]) == "--read-pass") {
     std::printf("%ld\n", ReadPass(argv[2]));
+    return 0;
+  }
+  // The statement is made by a process of its own, so that the book it
+  // reads to choose the lines does not count in the measured processes'
+  // peak memory (a spawned child starts with its parent's high-water mark).
+  if (argc == 3 && std::string(argv[1]) == "--write-statement") {
+    std::printf("%ld\n", WriteStatement(argv[2]));
     return 0;
   }
   if (argc == 4 && std::string(argv[1]) == "--write-pass") {
@@ -199,6 +270,18 @@ int main(int argc, char** argv) {
     command = {"hledger", "-f", journal, "check", "--strict"};
   } else if (figure == "ledger_balance") {
     command = {"ledger", "-f", journal, "--pedantic", "balance"};
+  } else if (figure == "books_statement") {
+    command = {tallybook,
+               "--dir",
+               dir,
+               "statement",
+               dir + "/bench-statement.csv",
+               "--bank",
+               "1",
+               "--profile",
+               dir + "/bench.profile",
+               "--payroll",
+               "no"};
   } else {
     Die("unknown figure " + figure);
   }
@@ -210,18 +293,32 @@ int main(int argc, char** argv) {
     }
   }
 
+  long statement_lines = 0;
+  if (figure == "books_statement") {
+    const Measured made = Spawn({self, "--write-statement", dir}, out, err);
+    if (made.status != 0) Die("cannot write the statement: " + ReadText(err));
+    statement_lines = std::atol(ReadText(out).c_str());
+  }
+  const std::string matched = "\nMATCHED: " + std::to_string(statement_lines) + "\n";
+
   std::vector<double> times;
   long peak = 0;
   // The first run warms the page cache and is not counted.
   for (int i = 0; i <= runs; ++i) {
     const Measured m = Spawn(command, out, err);
-    if (m.status != 0)
+    // A statement of deposits only leaves the book's checks outstanding:
+    // status 1, something for the user.
+    const bool statement_status = figure == "books_statement" && m.status == 1;
+    if (m.status != 0 && !statement_status)
       Die(figure + " exited with " + std::to_string(m.status) + ": " + ReadText(err).substr(0, 500));
     if (figure == "books_check" &&
         ReadText(out).find("\nconsistent: every stored balance agrees\n") == std::string::npos) {
       Die("check did not find the book consistent");
     }
     if (figure == "books_read_base" && ReadText(out) != "0\n") Die("the baseline found differing balances");
+    if (figure == "books_statement" && ReadText(out).find(matched) == std::string::npos) {
+      Die("the statement's " + std::to_string(statement_lines) + " lines did not all match");
+    }
     if (figure == "books_export" && i == 0) {
       std::rename(out.c_str(), journal.c_str());
     }
@@ -230,6 +327,8 @@ int main(int argc, char** argv) {
   }
   std::remove(out.c_str());
   std::remove(err.c_str());
+  std::remove((dir + "/bench-statement.csv").c_str());
+  std::remove((dir + "/bench.profile").c_str());
   const BookInfo info = BookInfo::Load(dir);
   std::printf("figure=%s records=%ld runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", figure.c_str(),
               info.Get("transactions"), runs, Median(times), *std::min_element(times.begin(), times.end()),

@@ -23,6 +23,9 @@ namespace {
 // A statement of 10,000 lines is well under a megabyte; a file far past
 // that is not a statement.
 constexpr std::streamoff kLargestStatement = 256LL << 20;
+// A check's records named in full; a number the book has used for many
+// checks is said with a count past these.
+constexpr size_t kNamedRecords = 3;
 
 namespace t = transaction_layout;
 
@@ -139,9 +142,11 @@ struct Report {
     text += " of " + MonthDayText(item.month, item.day) + ", " + CentsText(item.cents) + ": ";
     if (item.kind == BookItem::Kind::kPayroll)
       return text + "Payck record " + std::to_string(book.item_record[i].record);
-    const auto records = book.Records(i);
-    for (size_t k = 0; k < records.size(); ++k)
-      text += (k == 0 ? "" : ", ") + RecordDetail(records[k].record);
+    const size_t records = book.RecordCount(i);
+    for (size_t k = 0; k < records && k < kNamedRecords; ++k)
+      text += (k == 0 ? "" : ", ") + RecordDetail(book.RecordAt(i, k).record);
+    if (records > kNamedRecords)
+      text += " and " + std::to_string(records - kNamedRecords) + " more records of that number";
     return text;
   }
 };
@@ -165,11 +170,19 @@ std::vector<long> NamedRecords(const StatementBook& book, const Matching& matchi
   for (const LineMatch& match : matching.lines) {
     for (const size_t i : match.items) {
       if (book.items[i].kind == BookItem::Kind::kPayroll) continue;
-      for (const auto& r : book.Records(i)) records.insert(r.record);
+      for (size_t k = 0; k < book.RecordCount(i) && k < kNamedRecords; ++k)
+        records.insert(book.RecordAt(i, k).record);
     }
   }
+  std::vector<bool> named(book.items.size(), false);
   for (const OpenCheck& check : book.open_checks) {
-    if (!check.item || !matching.item_used[*check.item]) records.insert(check.record);
+    if (!check.item) {
+      records.insert(check.record);
+    } else if (!matching.item_used[*check.item] && !named[*check.item]) {
+      named[*check.item] = true;
+      for (size_t k = 0; k < book.RecordCount(*check.item) && k < kNamedRecords; ++k)
+        records.insert(book.RecordAt(*check.item, k).record);
+    }
   }
   return {records.begin(), records.end()};
 }
@@ -245,7 +258,10 @@ int run_statement(BooksRun& run, const StatementOptions& options) {
   const BankStatement& statement = read.statement;
   const StatementDate end = *statement.end;
 
-  StatementBook book = ReadStatementBook(run, options.transact, options.bank, end);
+  // Deposits of the period that the statement does not show are in transit.
+  const long period_start = statement.start ? DayNumber(*statement.start) : DayNumber(end) - 31;
+  StatementBook book = ReadStatementBook(run, options.transact, options.bank, period_start, end,
+                                         options.payroll.value_or(true));
   // Payroll checks count when asked, or else when the statement pays one
   // of them: Payck does not say which bank they are drawn on.
   Matching matching = MatchStatement(statement.lines, book.items, end);
@@ -263,9 +279,6 @@ int run_statement(BooksRun& run, const StatementOptions& options) {
     matching = MatchStatement(statement.lines, book.items, end);
   }
 
-  // In the book only: what the reconciliation would ask about, and the
-  // deposits of the statement's period that it does not show.
-  const long period_start = statement.start ? DayNumber(*statement.start) : DayNumber(end) - 31;
   Report report{
       run,       options,
       statement, book,
@@ -302,17 +315,17 @@ int run_statement(BooksRun& run, const StatementOptions& options) {
   }
 
   std::vector<std::string> book_only;
+  // A check of several records is said once, in book order.
+  std::vector<bool> listed(book.items.size(), false);
   for (const OpenCheck& check : book.open_checks) {
-    if (check.item && matching.item_used[*check.item]) continue;
+    if (check.item && (matching.item_used[*check.item] || listed[*check.item])) continue;
     if (check.item) {
+      listed[*check.item] = true;
       book_only.push_back("not paid yet: " + report.ItemText(*check.item));
     } else {
       book_only.push_back("not paid yet: a check numbered below 0, " + report.RecordDetail(check.record));
     }
   }
-  // A check of several records is said once.
-  std::sort(book_only.begin(), book_only.end());
-  book_only.erase(std::unique(book_only.begin(), book_only.end()), book_only.end());
   for (const OpenPayrollCheck& check : book.open_payroll) {
     if (!matching.item_used[check.item]) book_only.push_back("not paid yet: " + report.ItemText(check.item));
   }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+
 #include "books/transact_book.h"
 #include "console/formats.h"
 #include "formats/payck.h"
@@ -26,31 +28,50 @@ std::optional<long long> Cents(double amount) {
   return *micros / 10000;
 }
 
+// A month and day's place in a table of 13 months of 32 days.
+size_t DayIndex(int month, int day) { return static_cast<size_t>(month) * 32 + static_cast<size_t>(day); }
+
 bool IsDay(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
-void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book) {
+void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book, long first_day,
+                  const StatementDate& end) {
+  // A deposit outside the statement's period (and the window about it) can
+  // match no line and is in transit on none: it is no item.
+  const long earliest = first_day - kDateWindowDays;
+  const long latest = DayNumber(end) + kDateWindowDays;
+  std::array<long, size_t{13} * 32> day_numbers{};
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 31; ++day) day_numbers[DayIndex(month, day)] = BookDayNumber(month, day, end);
+  }
   run.file = transact;
   TransactBook file(run.access, run.settings, transact);
   std::unordered_map<int, size_t> check_items;
   bool walking = true;
   for (long n = 1; n <= file.Records(); ++n) {
-    const Record& record = file.Read(n);
-    if (record.GetByte(t::bank_number) != book.bank) continue;
-    const int month = record.GetByte(t::month);
-    const int day = record.GetByte(t::day);
-    const int check_number = record.GetInt16(t::check_number);
-    const double amount = record.GetDouble(t::amount);
+    // Straight from the bytes: a million records are read here.
+    const uint8_t* bytes = file.Read(n).Bytes().data();
+    if (bytes[t::bank_number.offset] != book.bank) continue;
+    const int month = bytes[t::month.offset];
+    const int day = bytes[t::day.offset];
+    const int check_number = transaction_bytes::check_number_of(bytes);
+    const double amount = transaction_bytes::number_at(bytes, t::amount);
     if (walking && AfterStatement(book, month, day)) walking = false;
-    const bool cleared = record.GetText(t::cleared) == "Y";
+    const bool cleared = bytes[t::cleared.offset] == 'Y';
     if (walking) {
-      book.computer_balance = record.GetDouble(book.bank == 1 ? t::bank1_balance : t::bank2_balance);
+      book.computer_balance =
+          transaction_bytes::number_at(bytes, book.bank == 1 ? t::bank1_balance : t::bank2_balance);
     } else {
       if (check_number == 0) book.deposits_after += amount;
       if (check_number > 0) book.checks_after += amount;
     }
     std::optional<size_t> item;
     const std::optional<long long> cents = Cents(amount);
-    if (check_number >= 0 && cents && IsDay(month, day)) {
+    bool deposit_in_reach = false;
+    if (check_number == 0 && IsDay(month, day)) {
+      const long day_number = day_numbers[DayIndex(month, day)];
+      deposit_in_reach = day_number >= earliest && day_number <= latest;
+    }
+    if ((check_number > 0 || deposit_in_reach) && cents && IsDay(month, day)) {
       const auto found = check_number > 0 ? check_items.find(check_number) : check_items.end();
       if (found != check_items.end()) {
         item = found->second;
@@ -113,15 +134,24 @@ std::vector<StatementBook::ItemRecord> StatementBook::Records(size_t item) const
   return records;
 }
 
-StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank,
-                                const StatementDate& end) {
+size_t StatementBook::RecordCount(size_t item) const {
+  const auto more = more_records.find(item);
+  return 1 + (more == more_records.end() ? 0 : more->second.size());
+}
+
+const StatementBook::ItemRecord& StatementBook::RecordAt(size_t item, size_t k) const {
+  return k == 0 ? item_record[item] : more_records.at(item)[k - 1];
+}
+
+StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
+                                const StatementDate& end, bool read_payroll) {
   StatementBook book;
   book.bank = bank;
   book.statement_month = end.month;
   book.statement_day = end.day;
-  ReadTransact(run, transact, book);
+  ReadTransact(run, transact, book, first_day, end);
   book.first_payroll_item = book.items.size();
-  ReadPayck(run, book);
+  if (read_payroll) ReadPayck(run, book);
   run.file.clear();
   return book;
 }

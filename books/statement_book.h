@@ -58,13 +58,17 @@ struct StatementBook {
   std::vector<bool> item_in_walk;
 
   std::vector<ItemRecord> Records(size_t item) const;
+  size_t RecordCount(size_t item) const;
+  // Record k (from 0) of the item.
+  const ItemRecord& RecordAt(size_t item, size_t k) const;
 };
 
 // Reads TRANSACT (name "TRANSACT", "B:TRANSACT" or "C:TRANSACT") and, when
-// it is in the data folder, Payck, each under a shared lock, for bank 1 or
-// 2 and the statement's last day.
-StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank,
-                                const StatementDate& end);
+// asked and it is in the data folder, Payck, each under a shared lock, for
+// bank 1 or 2 and the statement's period: its first day's DayNumber and its
+// last day. Deposits are items only near the period.
+StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
+                                const StatementDate& end, bool read_payroll);
 
 // The twelve lines of the reconciliation's summary, as main menu B shows
 // them, with the matched checks counted as cleared and payroll included or

@@ -35,28 +35,35 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
   m.lines.resize(lines.size());
   m.item_used.assign(items.size(), false);
 
-  std::unordered_map<long, std::vector<size_t>> by_number;
-  std::unordered_map<long long, std::vector<size_t>> by_effect;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (IsCheck(items[i])) by_number[items[i].number % kCheckNumberModulus].push_back(i);
-    by_effect[Effect(items[i])].push_back(i);
+  // The index is of the lines, by check number and by amount: the book is
+  // passed once for each, its items looked up there.
+  std::unordered_map<long, std::vector<size_t>> lines_by_number;
+  std::unordered_map<long long, std::vector<size_t>> lines_by_amount;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    if (HasCheckNumber(lines[l])) {
+      lines_by_number[*lines[l].check_number % kCheckNumberModulus].push_back(l);
+    } else {
+      lines_by_amount[lines[l].cents].push_back(l);
+    }
   }
-  std::vector<long> item_days(items.size());
-  for (size_t i = 0; i < items.size(); ++i)
-    item_days[i] = BookDayNumber(items[i].month, items[i].day, statement_end);
+  std::vector<std::vector<size_t>> candidates(lines.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!IsCheck(items[i])) continue;
+    const auto found = lines_by_number.find(items[i].number % kCheckNumberModulus);
+    if (found == lines_by_number.end()) continue;
+    for (const size_t l : found->second) candidates[l].push_back(i);
+  }
 
   // Lines with a check number first: a number is surer than an amount.
   for (size_t l = 0; l < lines.size(); ++l) {
     const StatementLine& line = lines[l];
     if (!HasCheckNumber(line)) continue;
     LineMatch& match = m.lines[l];
-    const auto found = by_number.find(*line.check_number % kCheckNumberModulus);
-    if (found == by_number.end()) continue;  // on the statement only
     std::vector<size_t> open_checks;
     std::vector<size_t> open_payroll;
     std::vector<size_t> cleared;
     std::vector<size_t> differing;
-    for (const size_t i : found->second) {
+    for (const size_t i : candidates[l]) {
       if (m.item_used[i]) continue;
       if (Effect(items[i]) != line.cents) {
         differing.push_back(i);
@@ -96,14 +103,13 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
   // each item fits.
   std::vector<std::vector<size_t>> fits(lines.size());
   std::unordered_map<size_t, int> lines_fitted;
-  for (size_t l = 0; l < lines.size(); ++l) {
-    const StatementLine& line = lines[l];
-    if (HasCheckNumber(line)) continue;
-    const auto found = by_effect.find(line.cents);
-    if (found == by_effect.end()) continue;
-    const long day = DayNumber(line.date);
-    for (const size_t i : found->second) {
-      if (m.item_used[i] || std::labs(item_days[i] - day) > kDateWindowDays) continue;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (m.item_used[i]) continue;
+    const auto found = lines_by_amount.find(Effect(items[i]));
+    if (found == lines_by_amount.end()) continue;
+    const long item_day = BookDayNumber(items[i].month, items[i].day, statement_end);
+    for (const size_t l : found->second) {
+      if (std::labs(item_day - DayNumber(lines[l].date)) > kDateWindowDays) continue;
       fits[l].push_back(i);
       ++lines_fitted[i];
     }

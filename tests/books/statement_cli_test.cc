@@ -1,7 +1,10 @@
 // tallybook statement on a small book: the report's sections, the exit
 // status, --mark and marking again, and the summary against the ledger's
 // own reconciliation of the same book.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -174,6 +177,113 @@ TEST(StatementCliTest, GuessWritesADraftOnce) {
   // The draft reads the statement it came from.
   const BooksResult read = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1"});
   EXPECT_NE(read.out.find("MATCHED: 1\n"), std::string::npos) << read.out << read.err;
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// February's statement paying payroll check 5001 (Payck record 2) besides
+// the checks of FebruaryOfx.
+std::string PayrollOfx(bool with_payroll) {
+  std::string ofx = FebruaryOfx("2043.75", false);
+  if (with_payroll) {
+    ofx.insert(ofx.find("</BANKTRANLIST>"),
+               "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260220<TRNAMT>-600.00<FITID>9<CHECKNUM>5001<NAME>CHECK</"
+               "STMTTRN>\n");
+  }
+  return ofx;
+}
+
+TEST(StatementCliTest, PayrollChecksMatchAndAreMarkedInPayck) {
+  DemoBooks books;
+  // Record 1 already cleared, record 2 open and paid, record 3 open and not.
+  const std::string payck = EncodePayck({{1, 31, 400, -4999}, {2, 15, 600, 5001}, {2, 20, 55.5, 5002}});
+  books.dir.Write("Payck", payck);
+  books.dir.Write("pay.ofx", PayrollOfx(true));
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/pay.ofx", "--bank", "1", "--mark"});
+  EXPECT_NE(
+      r.out.find(
+          "    payroll check 5001 of 2/15, 600.00: Payck record 2\n      marked cleared: Payck record 2\n"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("not paid yet: payroll check 5002 of 2/20, 55.50: Payck record 3"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" + Payroll Checks not cashed                  $55.50\n"), std::string::npos) << r.out;
+  // Only field 21 of record 2 changed, to the number negated.
+  EXPECT_EQ(books.dir.Read("Payck"), WithCheckNumber(payck, 2, -5001));
+  const BooksResult again = books.Run({"statement", books.dir.path() + "/pay.ofx", "--bank", "1", "--mark"});
+  EXPECT_EQ(again.out.find("marked cleared"), std::string::npos) << again.out;
+  EXPECT_EQ(books.dir.Read("Payck"), WithCheckNumber(payck, 2, -5001));
+}
+
+TEST(StatementCliTest, PayrollCountsWhenTheStatementPaysOneOrWhenAsked) {
+  DemoBooks books;
+  books.dir.Write("Payck", EncodePayck({{2, 15, 600, 5001}}));
+  books.dir.Write("none.ofx", PayrollOfx(false));
+  const auto payroll_line = [](const BooksResult& r) {
+    const size_t at = r.out.find(" + Payroll Checks not cashed");
+    return at == std::string::npos ? std::string() : r.out.substr(at, r.out.find('\n', at) - at);
+  };
+  const BooksResult auto_run = books.Run({"statement", books.dir.path() + "/none.ofx", "--bank", "1"});
+  EXPECT_EQ(payroll_line(auto_run), " + Payroll Checks not cashed                   $0.00");
+  EXPECT_EQ(auto_run.out.find("Payck record"), std::string::npos) << auto_run.out;
+  const BooksResult asked =
+      books.Run({"statement", books.dir.path() + "/none.ofx", "--bank", "1", "--payroll", "yes"});
+  EXPECT_EQ(payroll_line(asked), " + Payroll Checks not cashed                 $600.00");
+  EXPECT_NE(asked.out.find("not paid yet: payroll check 5001"), std::string::npos) << asked.out;
+}
+
+// Another desk holds TRANSACT's lock for a save (an appended record) while
+// --mark starts: the tool waits, then reads and marks the book as that save
+// left it, and the save's record stays.
+TEST(StatementCliTest, ASecondDeskSavingWhileMarking) {
+  DemoBooks books;
+  books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  const std::string path = books.dir.path() + "/TRANSACT";
+  std::vector<TransactionRecord> longer = DemoBook();
+  TransactionRecord saved = longer[1];
+  saved.description = "Saved at desk 2";
+  saved.month = 3;
+  saved.day = 2;
+  longer.push_back(saved);
+  const std::string appended = EncodeBook(longer).substr(EncodeBook(DemoBook()).size());
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t desk = ::fork();
+  ASSERT_GE(desk, 0);
+  if (desk == 0) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLKW, &lock) != 0) ::_exit(1);
+    const char byte = 'x';
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    ::usleep(300 * 1000);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (::pwrite(fd, appended.data(), appended.size(), end) != static_cast<ssize_t>(appended.size()))
+      ::_exit(1);
+    ::fsync(fd);
+    ::_exit(0);  // the lock ends with the process
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+  int status = -1;
+  ::waitpid(desk, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::string after = books.dir.Read("TRANSACT");
+  ASSERT_EQ(after.size(), 17u * 80);
+  EXPECT_EQ(after.substr(16 * 80), appended);
+  EXPECT_EQ(after[8 * 80 + 62], 'Y');
+  EXPECT_EQ(after[14 * 80 + 62], 'Y');
 }
 
 }  // namespace
