@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "console/cp437.h"
 #include "console/failure.h"
 #include "console/record_file.h"
 #include "formats/contract.h"
@@ -22,24 +21,6 @@ namespace {
 std::string EnvOr(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
   return (value != nullptr && *value != '\0') ? std::string(value) : std::move(fallback);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -66,41 +47,6 @@ bool AllZero(const Record& record) {
   const auto bytes = record.Bytes();
   return bytes.empty() ||
          (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
-}
-
-void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
-  // Each byte's UTF-8 form, worked out once.
-  static const std::array<std::string, 256> kGlyphs = [] {
-    std::array<std::string, 256> glyphs;
-    for (int byte = 0; byte < 256; ++byte) {
-      AppendUtf8(glyphs[static_cast<size_t>(byte)],
-                 byte == 0 ? U' ' : UnicodeFromCp437(static_cast<uint8_t>(byte)));
-    }
-    return glyphs;
-  }();
-  // Runs of plain ASCII, the most of any text, are appended whole.
-  const char* at = bytes.data();
-  const char* const end = at + bytes.size();
-  while (at < end) {
-    const char* run = at;
-    while (at < end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x7F)
-      ++at;
-    out.append(run, static_cast<size_t>(at - run));
-    if (at < end) out += kGlyphs[static_cast<unsigned char>(*at++)];
-  }
-}
-
-std::string Utf8FromCp437(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  AppendUtf8FromCp437(out, bytes);
-  return out;
-}
-
-std::string FieldText(const Record& record, const Field& field) {
-  std::string bytes = record.GetText(field);
-  while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) bytes.pop_back();
-  return Utf8FromCp437(bytes);
 }
 
 std::string Trimmed(std::string_view text) {

@@ -15,6 +15,7 @@
 #include "console/record_file.h"
 #include "console/settings.h"
 #include "console/source_location.h"
+#include "formats/cp437_text.h"
 #include "formats/name_tables.h"
 
 namespace tb::books {
@@ -60,13 +61,6 @@ class BookFile {
 // True when every byte of the record is zero: space never written.
 bool AllZero(const Record& record);
 
-// The bytes of the PC character set (code page 437) as UTF-8. A zero byte
-// becomes a blank.
-std::string Utf8FromCp437(std::string_view bytes);
-void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
-// All of a text field as UTF-8, with its padding (trailing blanks and zero
-// bytes) cut.
-std::string FieldText(const Record& record, const Field& field);
 // The text without its leading and trailing blanks.
 std::string Trimmed(std::string_view text);
 

@@ -187,8 +187,7 @@ std::optional<std::string> TransactName(const std::optional<std::string>& drive)
 
 std::string KindNames() {
   std::string names;
-  for (const books::FileKind& kind : books::FileKinds())
-    names += (names.empty() ? "" : ", ") + std::string(kind.name);
+  for (const FileKind& kind : file_kinds()) names += (names.empty() ? "" : ", ") + std::string(kind.name);
   return names;
 }
 
@@ -229,7 +228,7 @@ int Run(const Options& options, books::BooksRun& run) {
 
   if (command == "dump") {
     if (!options.file) return UsageError(run.err, "dump needs a FILE");
-    const books::FileKind* kind = books::FindFileKind(options.kind ? *options.kind : *options.file);
+    const FileKind* kind = find_file_kind(options.kind ? *options.kind : *options.file);
     if (kind == nullptr && options.kind) {
       return UsageError(run.err, "unknown kind '" + *options.kind + "' (one of " + KindNames() + ")");
     }

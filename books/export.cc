@@ -39,7 +39,7 @@ std::string TwoDigits(int n) {
 // dashes; a semicolon could read as a comment.
 std::string AccountPart(std::string_view file_text, std::string_view fallback) {
   std::string text;
-  for (char c : Utf8FromCp437(file_text)) {
+  for (char c : utf8_from_cp437(file_text)) {
     if (c == ':') c = '-';
     if (c == ';') c = ',';
     if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
@@ -51,7 +51,7 @@ std::string AccountPart(std::string_view file_text, std::string_view fallback) {
 
 // A tag value ends at a comma.
 std::string TagValue(std::string_view file_text) {
-  std::string text = Trimmed(Utf8FromCp437(file_text));
+  std::string text = Trimmed(utf8_from_cp437(file_text));
   std::replace(text.begin(), text.end(), ',', ';');
   return text;
 }
@@ -175,7 +175,7 @@ void DescriptionInto(std::string& out, const Record& record, const Field& field)
   while (end > begin && padding(end[-1])) --end;
   out.clear();
   if (begin == end) return;
-  AppendUtf8FromCp437(out, std::string_view(begin, static_cast<size_t>(end - begin)));
+  append_utf8_from_cp437(out, std::string_view(begin, static_cast<size_t>(end - begin)));
   std::replace(out.begin(), out.end(), ';', ',');
 }
 

@@ -239,8 +239,8 @@ std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::s
   for (const long n : records) {
     if (n > file.Records()) continue;
     const Record& record = file.Read(n);
-    texts[n] = {record.GetByte(t::month), record.GetByte(t::day), FieldText(record, t::description),
-                FieldText(record, t::payee)};
+    texts[n] = {record.GetByte(t::month), record.GetByte(t::day), field_text(record, t::description),
+                field_text(record, t::payee)};
   }
   run.file.clear();
   return texts;

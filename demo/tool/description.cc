@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "console/cp437.h"
+#include "formats/cp437_text.h"
 
 namespace tb::demo {
 namespace {
@@ -33,46 +33,6 @@ std::vector<std::string> SplitCells(std::string_view text) {
     if (bar == std::string_view::npos) return cells;
     start = bar + 1;
   }
-}
-
-// The code points of a UTF-8 text, or nothing when it is not UTF-8.
-std::optional<std::u32string> CodePoints(std::string_view utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t extra = 0;
-    char32_t code = lead;
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1, code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, code = lead & 0x07;
-    } else if (lead >= 0x80) {
-      return std::nullopt;
-    }
-    if (i + extra >= utf8.size() && extra > 0) return std::nullopt;
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      code = (code << 6) | (next & 0x3F);
-    }
-    out += code;
-    i += extra + 1;
-  }
-  return out;
-}
-
-std::optional<std::string> ToCp437(std::string_view utf8) {
-  const auto code_points = CodePoints(utf8);
-  if (!code_points) return std::nullopt;
-  std::string bytes;
-  for (char32_t code : *code_points) {
-    const auto byte = Cp437FromUnicode(code);
-    if (!byte) return std::nullopt;
-    bytes += static_cast<char>(*byte);
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -138,13 +98,13 @@ int ParseWhole(const Description& d, const DescriptionLine& line, std::string_vi
 }
 
 std::string Cp437Text(const Description& d, const DescriptionLine& line, std::string_view utf8) {
-  auto bytes = ToCp437(utf8);
+  auto bytes = cp437_from_utf8(utf8);
   if (!bytes) d.Fail(line, "'" + std::string(utf8) + "' has a character the PC character set lacks");
   return *bytes;
 }
 
 std::string Cp437Text(std::string_view utf8) {
-  auto bytes = ToCp437(utf8);
+  auto bytes = cp437_from_utf8(utf8);
   if (!bytes) throw DemoError("'" + std::string(utf8) + "' has a character the PC character set lacks");
   return *bytes;
 }

@@ -15,7 +15,7 @@
 #include "demo/tool/description.h"
 #include "demo/tool/launcher_books.h"
 #include "demo/tool/ledger_books.h"
-#include "demo/tool/record_csv.h"
+#include "formats/record_csv.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ int Run(std::vector<std::string> args) {
 
   if (command == "record") {
     if (words.size() != 2) return Usage("record wants one FILE");
-    const tb::books::FileKind* kind = tb::books::FindFileKind(kind_name ? *kind_name : words[1]);
+    const tb::FileKind* kind = tb::find_file_kind(kind_name ? *kind_name : words[1]);
     if (kind == nullptr) return Usage("no record layout for '" + (kind_name ? *kind_name : words[1]) + "'");
-    tb::demo::WriteRecordsFromCsv(std::cin, words[1], *kind);
+    tb::write_records_from_csv(std::cin, words[1], *kind);
     return 0;
   }
 
@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const tb::demo::DemoError& error) {
+    std::cerr << "make_demo: " << error.what() << '\n';
+  } catch (const tb::CsvError& error) {
     std::cerr << "make_demo: " << error.what() << '\n';
   } catch (const tb::Failure& failure) {
     std::cerr << "make_demo: " << tb::ErrorMessage(failure.code) << "(error " << failure.code << " at "

@@ -1,6 +1,6 @@
 // Record files written from CSV, the form `tallybook dump` reads them out in:
 // the tests' fixtures go through the programs' own layouts both ways.
-#include "demo/tool/record_csv.h"
+#include "formats/record_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using test::Session;
 
 long WriteCsv(const std::string& csv, const std::string& path, std::string_view kind) {
   std::istringstream in(csv);
-  return demo::WriteRecordsFromCsv(in, path, *books::FindFileKind(kind));
+  return write_records_from_csv(in, path, *find_file_kind(kind));
 }
 
 // Every file of both demos, dumped and written back from the dump, is the
@@ -31,7 +31,7 @@ TEST(RecordCsvTest, ADumpWritesBackTheSameBytes) {
   test::MakeLedgerDemo(s.dir);
   demo::MakeLauncherBooks(test::DemoSource(), s.dir.path(), test::kLateInTheYear);
   test::TempDir copy;
-  for (const books::FileKind& kind : books::FileKinds()) {
+  for (const FileKind& kind : file_kinds()) {
     const std::string name(kind.name);
     ASSERT_TRUE(s.dir.Exists(name)) << name;
     const test::BooksResult dump = test::RunBooks({"--dir", s.dir.path(), "dump", name});
@@ -102,7 +102,7 @@ TEST(RecordCsvTest, FaultsAreNamed) {
     try {
       WriteCsv(c.csv, s.dir.File("TRANSACT"), "TRANSACT");
       ADD_FAILURE() << "accepted: " << c.csv;
-    } catch (const demo::DemoError& error) {
+    } catch (const CsvError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
