@@ -23,6 +23,9 @@ struct FileInfo {
   long long size = 0;
   bool regular = false;  // a plain file, not a device, FIFO or directory
   bool pipe = false;     // a FIFO or socket: a write may raise SIGPIPE
+  // Which file it is: two names or handles with both equal are one file.
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // Every call answers 0 or the host's errno value; the caller maps it to its
@@ -37,6 +40,8 @@ class FileSystem {
   virtual int Open(const std::string& path, OpenMode mode, int& file, bool& created) = 0;
   virtual void Close(int file) = 0;
   virtual int Stat(int file, FileInfo& info) = 0;
+  // The file a path names now, following symbolic links; ENOENT when none.
+  virtual int StatPath(const std::string& path, FileInfo& info) = 0;
   // Reads out.size() bytes at offset; fewer (got) only where the file ends.
   virtual int ReadAt(int file, long long offset, std::span<uint8_t> out, size_t& got) = 0;
   // Writes all of bytes at offset; done tells how many were written before a

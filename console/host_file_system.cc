@@ -52,6 +52,16 @@ int LockCommand(int file, short type, bool wait) {
   }
 }
 
+FileInfo InfoOf(const struct stat& host) {
+  FileInfo info;
+  info.size = static_cast<long long>(host.st_size);
+  info.regular = S_ISREG(host.st_mode);
+  info.pipe = S_ISFIFO(host.st_mode) || S_ISSOCK(host.st_mode);
+  info.device = static_cast<uint64_t>(host.st_dev);
+  info.inode = static_cast<uint64_t>(host.st_ino);
+  return info;
+}
+
 class HostFiles : public FileSystem {
  public:
   int Open(const std::string& path, OpenMode mode, int& file, bool& created) override {
@@ -83,9 +93,18 @@ class HostFiles : public FileSystem {
   int Stat(int file, FileInfo& info) override {
     struct stat host {};
     if (::fstat(file, &host) != 0) return errno;
-    info.size = static_cast<long long>(host.st_size);
-    info.regular = S_ISREG(host.st_mode);
-    info.pipe = S_ISFIFO(host.st_mode) || S_ISSOCK(host.st_mode);
+    info = InfoOf(host);
+    return 0;
+  }
+
+  int StatPath(const std::string& path, FileInfo& info) override {
+    struct stat host {};
+    int result = 0;
+    do {
+      result = ::stat(path.c_str(), &host);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) return errno;
+    info = InfoOf(host);
     return 0;
   }
 

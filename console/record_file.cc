@@ -64,8 +64,12 @@ std::string HostPath(const Settings& settings, std::string_view name, SourceLoca
   return dir + "/" + std::string(name);
 }
 
-RecordFile::RecordFile(const FileAccess& files, std::string name, int record_length)
-    : system_(files.system), access_(&files), name_(std::move(name)), buffer_(record_length) {}
+RecordFile::RecordFile(const FileAccess& files, std::string name, std::string path, int record_length)
+    : system_(files.system),
+      access_(&files),
+      name_(std::move(name)),
+      path_(std::move(path)),
+      buffer_(record_length) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : system_(other.system_),
@@ -77,7 +81,9 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       directory_(std::move(other.directory_)),
       unsynced_from_(other.unsynced_from_),
       lock_depth_(other.lock_depth_),
+      replacements_(other.replacements_),
       name_(std::move(other.name_)),
+      path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
       block_(std::move(other.block_)),
       block_start_(other.block_start_),
@@ -100,7 +106,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     directory_ = std::move(other.directory_);
     unsynced_from_ = other.unsynced_from_;
     lock_depth_ = other.lock_depth_;
+    replacements_ = other.replacements_;
     name_ = std::move(other.name_);
+    path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
     block_ = std::move(other.block_);
     block_start_ = other.block_start_;
@@ -124,25 +132,34 @@ void RecordFile::Close() {
   DropBlock();
 }
 
-RecordFile RecordFile::Open(const FileAccess& files, const Settings& settings, std::string_view name,
-                            int record_length, SourceLocation where) {
-  if (record_length < 1) Fail(kIllegalFunctionCall, where);
-  const std::string path = HostPath(settings, name, where);
-  RecordFile file(files, std::string(name), record_length);
-  bool created = false;
-  int error = file.Files().Open(path, OpenMode::kReadWrite, file.fd_, created);
+int RecordFile::OpenHandle(const std::string& path, bool read_only, int& fd, bool& is_read_only,
+                           bool& created) {
+  created = false;
+  is_read_only = read_only;
+  if (read_only) return Files().Open(path, OpenMode::kReadOnly, fd, created);
+  int error = Files().Open(path, OpenMode::kReadWrite, fd, created);
   if (error == EACCES || error == EPERM || error == EROFS) {
     // A write-protected book is still read: the report comes only when
     // something would be written.
     bool ignored = false;
-    const int read_error = file.Files().Open(path, OpenMode::kReadOnly, file.fd_, ignored);
+    const int read_error = Files().Open(path, OpenMode::kReadOnly, fd, ignored);
     if (read_error == 0 || read_error == ENOENT) {
       // A missing file that cannot be made reads as an empty one.
-      if (read_error == ENOENT) file.fd_ = -1;
-      file.read_only_ = true;
+      if (read_error == ENOENT) fd = -1;
+      is_read_only = true;
       error = 0;
     }
   }
+  return error;
+}
+
+RecordFile RecordFile::Open(const FileAccess& files, const Settings& settings, std::string_view name,
+                            int record_length, SourceLocation where) {
+  if (record_length < 1) Fail(kIllegalFunctionCall, where);
+  const std::string path = HostPath(settings, name, where);
+  RecordFile file(files, std::string(name), path, record_length);
+  bool created = false;
+  const int error = file.OpenHandle(path, /*read_only=*/false, file.fd_, file.read_only_, created);
   if (error != 0) {
     // A missing file is made, so ENOENT means a missing directory.
     if (error == ENOENT) Fail(kPathNotFound, where);
@@ -168,7 +185,7 @@ RecordFile RecordFile::Open(const FileAccess& files, const Settings& settings, s
 RecordFile RecordFile::OpenReadOnly(const FileAccess& files, const std::string& path, int record_length,
                                     SourceLocation where) {
   if (record_length < 1) Fail(kIllegalFunctionCall, where);
-  RecordFile file(files, path, record_length);
+  RecordFile file(files, path, path, record_length);
   bool created = false;
   const int error = file.Files().Open(path, OpenMode::kReadOnly, file.fd_, created);
   if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
@@ -347,13 +364,7 @@ void RecordFile::Sync(SourceLocation where) {
   }
 }
 
-void RecordFile::Lock(LockKind kind, SourceLocation where) {
-  if (!open_) Fail(kBadFileNumber, where);
-  if (kind == LockKind::kExclusive && read_only_) Fail(kDiskWriteProtected, where);
-  if (lock_depth_ > 0 || fd_ < 0) {
-    ++lock_depth_;
-    return;
-  }
+void RecordFile::WaitForLock(LockKind kind, SourceLocation where) {
   int error = Files().Lock(fd_, kind, /*wait=*/false);
   if (error == EAGAIN || error == EWOULDBLOCK) {
     // Another desk is in the middle of its change; it takes a moment.
@@ -370,6 +381,60 @@ void RecordFile::Lock(LockKind kind, SourceLocation where) {
     }
   }
   if (error != 0 && !LocksUnsupported(error)) Fail(CodeForErrno(error, kind == LockKind::kExclusive), where);
+}
+
+bool RecordFile::FollowName(SourceLocation where) {
+  FileInfo open_info;
+  FileInfo named;
+  if (Files().Stat(fd_, open_info) != 0) Fail(kDeviceIoError, where);
+  // A name that points nowhere now (the book moved away, not yet put back)
+  // leaves the change with the file this desk has open: making an empty
+  // book in its place would hide every record from the next desk.
+  if (Files().StatPath(path_, named) != 0) return false;
+  if (named.device == open_info.device && named.inode == open_info.inode) return false;
+  int fd = -1;
+  bool is_read_only = false;
+  bool created = false;
+  const int error = OpenHandle(path_, read_only_, fd, is_read_only, created);
+  // Gone again between the look and the open: keep the file open.
+  if (error == ENOENT || (error == 0 && fd < 0)) return false;
+  if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
+  if (error != 0) Fail(CodeForErrno(error, !read_only_), where);
+  FileInfo info;
+  if (fd >= 0 && (Files().Stat(fd, info) != 0 || !info.regular)) {
+    Files().Close(fd);
+    Fail(kPathFileAccessError, where);
+  }
+  // The old file's lock ends with it; the new one is locked afresh.
+  Files().Close(fd_);
+  fd_ = fd;
+  read_only_ = is_read_only;
+  unsynced_from_ = -1;
+  directory_unsynced_ = created;
+  if (created) directory_ = DirectoryOf(path_);
+  ++replacements_;
+  DropBlock();
+  return true;
+}
+
+void RecordFile::Lock(LockKind kind, SourceLocation where) {
+  if (!open_) Fail(kBadFileNumber, where);
+  if (kind == LockKind::kExclusive && read_only_) Fail(kDiskWriteProtected, where);
+  if (lock_depth_ > 0 || fd_ < 0) {
+    ++lock_depth_;
+    return;
+  }
+  // A restore or a sync tool may have put another file under the name
+  // (`cp -a TRANSACT x && mv x TRANSACT`): the change goes to the file the
+  // name points to now, which is the one every other desk will lock.
+  // Looked at once the lock is held, so no rename slips in between; a name
+  // that keeps changing is followed a few times, then the last one is kept.
+  constexpr int kMostFollows = 8;
+  WaitForLock(kind, where);
+  for (int follows = 0; follows < kMostFollows && fd_ >= 0 && FollowName(where); ++follows) {
+    if (kind == LockKind::kExclusive && read_only_) Fail(kDiskWriteProtected, where);
+    if (fd_ >= 0) WaitForLock(kind, where);
+  }
   ++lock_depth_;
   // What is read under the lock comes from the file as it is now.
   DropBlock();

@@ -61,10 +61,17 @@ class RecordFile {
 
   // Takes the lock for one change (exclusive) or one consistent reading
   // (shared); while it waits for another desk the lock notice is told.
-  // Reads under it come from the file, not from a block read before.
+  // Reads under it come from the file, not from a block read before. When
+  // the name now points to another file than the one open (a restore, a
+  // sync tool's rename), that file is opened and locked in its place.
   // Prefer FileLock, which ends it.
   void Lock(LockKind kind, SourceLocation where = SourceLocation::current());
   void Unlock();
+
+  // How many times a lock found another file under the name and changed to
+  // it: a record number taken from the file before may name another record
+  // now.
+  int Replacements() const { return replacements_; }
 
   Record& Buffer() { return buffer_; }
   const std::string& Name() const { return name_; }
@@ -74,7 +81,14 @@ class RecordFile {
   bool IsOpen() const { return open_; }
 
  private:
-  RecordFile(const FileAccess& files, std::string name, int record_length);
+  RecordFile(const FileAccess& files, std::string name, std::string path, int record_length);
+  // Opens path for reading and writing, or for reading only when that is
+  // asked or all the host allows; answers the host's errno.
+  int OpenHandle(const std::string& path, bool read_only, int& fd, bool& is_read_only, bool& created);
+  void WaitForLock(LockKind kind, SourceLocation where);
+  // With the lock held: when the name points to another file than the one
+  // open, closes this one (ending its lock) and opens that one, unlocked.
+  bool FollowName(SourceLocation where);
   // Byte offset of record n; fails for n below 1, for an offset past what
   // the host can address, and on a closed file.
   long long OffsetOf(long n, SourceLocation where) const;
@@ -94,7 +108,9 @@ class RecordFile {
   // when nothing was appended since.
   long long unsynced_from_ = -1;
   int lock_depth_ = 0;
+  int replacements_ = 0;
   std::string name_;
+  std::string path_;  // the host path, looked up again before each lock
   Record buffer_;
   // Read-ahead block: every read sees every write before it.
   std::vector<uint8_t> block_;

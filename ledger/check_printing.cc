@@ -7,6 +7,8 @@
 #include "console/field_editor.h"
 #include "console/formats.h"
 #include "console/readers.h"
+#include "formats/transact.h"
+#include "ledger/transaction_entry.h"
 
 namespace tb {
 namespace {
@@ -125,7 +127,15 @@ bool print_check(Ledger& ledger) {
       ShowLine(con, " Enter the new check number ");
       value = InputField(con, 8);
     } while (value == 0 || value > kLastCheckNumber || value < kLowestStorableCheckNumber);
+    const BankBalances moved_before = balances_after({0, 0}, book.current_transaction);
     book.current_transaction.check_number = static_cast<int>(value);
+    // A number across zero turns the check into one that moves no balance
+    // (or back): the entry's balances follow it, as the book must. A
+    // record from the book gets its balances from the rewrite.
+    if (balances_after({0, 0}, book.current_transaction) != moved_before &&
+        book.current_in_file != InFile::kRecord) {
+      work_out_balances(ledger);
+    }
     // During entry this appends the transaction being entered.
     store_transaction(book);
   }

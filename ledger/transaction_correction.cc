@@ -1,5 +1,5 @@
-// The correction menu of the view: only the fields that move no balance.
-#include <algorithm>
+// The correction menu of the view: only the fields that leave the amount and
+// bank alone.
 #include <string>
 
 #include "console/field_editor.h"
@@ -10,27 +10,6 @@
 
 namespace tb {
 namespace {
-
-// Rewrites the record in place with only the corrected field taken from
-// current_transaction. The amount, bank and balances keep their stored
-// bytes exactly: a double read from the file and encoded again could lose
-// the low bits of an MBF mantissa.
-void rewrite_field(Ledger& ledger, const Field* corrected) {
-  Book& book = ledger.book;
-  RecordFile& file = *book.file;
-  FileLock lock(file, LockKind::kExclusive);
-  // The record as it is in the file now, with another desk's changes.
-  Record& stored = file.Read(book.record_number);
-  if (corrected != nullptr) {
-    Record fresh(transaction_layout::kLength);
-    encode_transaction(book.current_transaction, fresh);
-    auto from =
-        fresh.Bytes().subspan(static_cast<size_t>(corrected->offset), static_cast<size_t>(corrected->width));
-    std::copy(from.begin(), from.end(), stored.Bytes().begin() + corrected->offset);
-  }
-  file.Write(book.record_number);
-  file.Sync();
-}
 
 // Row 1 from column 50 after a new day or month. Writing only the changed
 // item would leave a two-digit day over the first letter of "Record".
@@ -70,26 +49,20 @@ void correct_transaction(Ledger& ledger) {
   auto choice = static_cast<long>(InputFieldInRange(con, 2, 0, 8));
   if (choice == 0) return;
 
-  const Field* corrected = nullptr;
   switch (choice) {
     case 1: {
       std::string stored = t.description;
       const std::string typed = ask_description(ledger);
       keep_text_on_enter(con, typed, t.description, stored, 1, "1 ", 30);
-      corrected = &transaction_layout::description;
       break;
     }
     case 2: {
       std::string stored = t.payee;
       const std::string typed = ask_payee(ledger);
       keep_text_on_enter(con, typed, t.payee, stored, 2, "2 Paid To: ", 35);
-      corrected = &transaction_layout::payee;
       break;
     }
-    case 3:
-      ask_class(ledger);
-      corrected = &transaction_layout::class_number;
-      break;
+    case 3: ask_class(ledger); break;
     case 4:
       if (t.check_number == 0) break;
       ClearPromptRows(con);
@@ -102,37 +75,36 @@ void correct_transaction(Ledger& ledger) {
           break;
         }
       }
-      corrected = &transaction_layout::check_number;
+      // Shown once stored: across zero the balances change with it.
+      write_transaction(ledger.book, ledger.book.record_number);
       show_transaction(ledger);
-      break;
-    case 5:
-      ask_contractor(ledger);
-      corrected = &transaction_layout::contractor_number;
-      break;
+      return;
+    case 5: ask_contractor(ledger); break;
     case 6:
       ClearPromptRows(con);
       ShowLine(con, " Enter the new day for this transaction ");
       t.day = static_cast<int>(InputFieldInRange(con, 2, 1, 31));
       redraw_date(ledger);
-      corrected = &transaction_layout::day;
       break;
     case 7:
       ClearPromptRows(con);
       ShowLine(con, " Enter the new month for this transaction ");
       t.month = static_cast<int>(InputFieldInRange(con, 2, 1, 12));
       redraw_date(ledger);
-      corrected = &transaction_layout::month;
       break;
     case 8:
       if (t.check_number == 0) break;
       ClearPromptRows(con);
       ShowLine(con, "Enter Y for check cashed or N for not cashed ");
       t.cleared = YesNoKey(con) ? "Y" : "N";
-      corrected = &transaction_layout::cleared;
       show_transaction(ledger);
       break;
   }
-  rewrite_field(ledger, corrected);
+  // Only the corrected field goes to the file (the one that differs from
+  // the record as read), into the record as it is there now; the amount,
+  // bank and balances keep their stored bytes unless a check number moved
+  // across zero.
+  write_transaction(ledger.book, ledger.book.record_number);
 }
 
 }  // namespace tb

@@ -22,11 +22,19 @@ enum class InFile {
 // The shared in-memory transaction and the open book.
 struct Book {
   TransactionRecord current_transaction;
+  // current_transaction as this desk last read or stored it. A rewrite
+  // takes from current_transaction only the fields that differ from it:
+  // the fields this desk's screens changed, never another desk's change
+  // undone from a stale copy.
+  TransactionRecord as_read;
   long record_number = 0;
   long max_record = 0;
   std::array<double, 2> balance_before{};  // banks 1 and 2
   InFile current_in_file = InFile::kRecord;
   std::optional<RecordFile> file;  // TRANSACT while open
+  // The file's Replacements() when the stored entry was written: a lock
+  // that found another file under the name since may find the entry gone.
+  int stored_in_replacement = 0;
 };
 
 // Asks for the drive, opens TRANSACT and sets max_record.
@@ -42,7 +50,11 @@ const TransactionRecord& read_transaction(Book& book, long n, TransactionRecord&
 // for n below 1).
 void load_transaction(Book& book, long n);
 // Rewrites record n (one in the book) with the fields of current_transaction
-// whose value changed, from the record as it is in the file now; synced.
+// that this desk changed since it read or stored it, from the record as it
+// is in the file now. When that changes what the record does to a bank's
+// balance, the running balances of record n and of every record after it
+// are worked out again in the same step. Synced before it returns; the
+// balances of current_transaction are then those stored.
 void write_transaction(Book& book, long n);
 // Stores current_transaction: a record read from the book is rewritten in
 // place; a new entry is appended at the end of the book as it is now, with

@@ -338,6 +338,54 @@ TEST(RecordFileTest, ErrnoMapsToTheReportedCodes) {
   }
 }
 
+// A restore or a sync tool renames another file over the open one
+// (`cp -a F x && mv x F`): the next lock finds it and works on it, for a
+// change and for a reading alike; the file left behind is not touched. A
+// name that points nowhere leaves the open file in use, and no empty file
+// is made in its place.
+TEST(RecordFileTest, ALockFollowsTheFileNowUnderTheName) {
+  struct Case {
+    const char* what;
+    bool read_only;
+    LockKind kind;
+  };
+  for (const Case& c :
+       {Case{"a change", false, LockKind::kExclusive}, Case{"a reading", false, LockKind::kShared},
+        Case{"a reading of a read-only open", true, LockKind::kShared}}) {
+    Files f;
+    f.dir.Write("BOOK", Filled('a', 4));
+    RecordFile file =
+        c.read_only ? RecordFile::OpenReadOnly(HostFileAccess(), f.dir.File("BOOK"), 4) : f.Open("BOOK", 4);
+    { FileLock same(file, c.kind); }
+    EXPECT_EQ(file.Replacements(), 0) << c.what;
+    std::filesystem::create_hard_link(f.dir.File("BOOK"), f.dir.File("OLD"));
+    f.dir.Write("NEW", Filled('b', 4) + Filled('c', 4));
+    std::filesystem::rename(f.dir.File("NEW"), f.dir.File("BOOK"));
+    {
+      FileLock lock(file, c.kind);
+      EXPECT_EQ(file.Replacements(), 1) << c.what;
+      EXPECT_EQ(file.RecordCount(), 2) << c.what;
+      EXPECT_EQ(Bytes(file.Read(2)), Filled('c', 4)) << c.what;
+      if (c.kind == LockKind::kExclusive) {
+        std::fill(file.Buffer().Bytes().begin(), file.Buffer().Bytes().end(), 'd');
+        file.Write(3);
+        file.Sync();
+      }
+    }
+    const std::string kept = c.kind == LockKind::kExclusive ? Filled('d', 4) : "";
+    EXPECT_EQ(f.dir.Read("BOOK"), Filled('b', 4) + Filled('c', 4) + kept) << c.what;
+    EXPECT_EQ(f.dir.Read("OLD"), Filled('a', 4)) << c.what;
+
+    std::filesystem::rename(f.dir.File("BOOK"), f.dir.File("AWAY"));
+    {
+      FileLock lock(file, c.kind);
+      EXPECT_EQ(file.Replacements(), 1) << c.what;
+      EXPECT_EQ(Bytes(file.Read(1)), Filled('b', 4)) << c.what;
+    }
+    EXPECT_FALSE(f.dir.Exists("BOOK")) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tb
 

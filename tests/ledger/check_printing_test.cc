@@ -221,7 +221,9 @@ TEST(CheckPrintingTest, NewCheckNumberIsAskedUntilItIsACheckThatFits) {
     TransactionRecord t = RecordAt(bytes, 1);
     EXPECT_EQ(t.check_number, wanted);
     EXPECT_EQ(t.amount, 1234.56);
-    EXPECT_EQ(t.bank1_balance, 265.44);  // the balances stay as worked out
+    // The balances stay as worked out for a check; a number below zero
+    // moves no balance, so they are worked out again from those before.
+    EXPECT_EQ(t.bank1_balance, wanted > 0 ? 265.44 : 0) << wanted;
     EXPECT_EQ(test::Lines(s.Printed()).size(), 42u);
   }
 }

@@ -32,7 +32,6 @@ TEST(TransactionCorrectionTest, EachChangeRewritesOnlyItsField) {
       {"2<ret><ret>", 27, ""},
       {"3<ret>2<ret>", 58, "\x02"},
       {"4<ret>0<ret>10001<ret>-40000<ret>456<ret>", 60, "\xC8\x01"},
-      {"4<ret>-7<ret>", 60, "\xF9\xFF"},
       {"4<ret>10000<ret>", 60, "\x10\x27"},
       {"5<ret>2<ret>", 59, "\x02"},
       {"5<ret>-1<ret>b<ret>", 59, "\x02"},

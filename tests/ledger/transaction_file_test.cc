@@ -254,7 +254,14 @@ TEST(TransactionFileTest, RewritingInPlaceKeepsTheCount) {
   EXPECT_EQ(book.max_record, 2);
   std::vector<uint8_t> after = s.dir.ReadBytes("TRANSACT");
   ASSERT_EQ(after.size(), 160u);
-  ExpectSame(RecordAt(after, 1), Sample());
+  // The balances are never taken from the desk's copy: the check moves no
+  // balance where the deposit raised bank 1 by 500, so record 1 carries the
+  // opening balances it implied (0 and 20) and record 2 follows from them,
+  // to the 500 it held.
+  TransactionRecord expected = Sample();
+  expected.bank1_balance = 0;
+  expected.bank2_balance = 20;
+  ExpectSame(RecordAt(after, 1), expected);
   EXPECT_EQ(std::string(after.begin() + 80, after.end()), rec);
 }
 

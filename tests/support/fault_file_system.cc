@@ -83,6 +83,11 @@ int FaultFileSystem::Stat(int file, FileInfo& info) {
   return host_.Stat(file, info);
 }
 
+int FaultFileSystem::StatPath(const std::string& path, FileInfo& info) {
+  if (auto error = Begin({.call = Call::kStatPath, .path = path})) return *error;
+  return host_.StatPath(path, info);
+}
+
 int FaultFileSystem::ReadAt(int file, long long offset, std::span<uint8_t> out, size_t& got) {
   got = 0;
   if (auto error = Begin(On(Call::kRead, file, offset, static_cast<long long>(out.size())))) return *error;

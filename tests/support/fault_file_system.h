@@ -22,6 +22,7 @@ enum class Call {
   kOpen,
   kClose,
   kStat,
+  kStatPath,
   kRead,
   kWrite,
   kAppend,
@@ -91,6 +92,7 @@ class FaultFileSystem : public FileSystem {
   int Open(const std::string& path, OpenMode mode, int& file, bool& created) override;
   void Close(int file) override;
   int Stat(int file, FileInfo& info) override;
+  int StatPath(const std::string& path, FileInfo& info) override;
   int ReadAt(int file, long long offset, std::span<uint8_t> out, size_t& got) override;
   int WriteAt(int file, long long offset, std::span<const uint8_t> bytes, size_t& done) override;
   int Append(int file, std::span<const uint8_t> bytes, size_t& done) override;
