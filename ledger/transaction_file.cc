@@ -96,17 +96,14 @@ BankBalances stored_balances(const Record& record) {
   return {record.GetDouble(f::bank1_balance), record.GetDouble(f::bank2_balance)};
 }
 
-// The three fields that decide what a record does to the balances.
-TransactionRecord balance_fields(const Record& record) {
-  TransactionRecord t;
-  t.amount = record.GetDouble(f::amount);
-  t.check_number = record.GetInt16(f::check_number);
-  t.bank_number = record.GetByte(f::bank_number);
-  return t;
+// The balances after the record, from those before it.
+BankBalances carried_past(const BankBalances& before, const Record& record) {
+  const TransactionFigures t = decode_transaction_figures(record.Bytes().data());
+  return balances_after(before, t.check_number, t.bank_number, t.amount);
 }
 
 // What the record adds to each bank's balance.
-BankBalances effect_of(const TransactionRecord& t) { return balances_after({0, 0}, t); }
+BankBalances effect_of(const Record& record) { return carried_past({0, 0}, record); }
 
 // The balances stored in record n, or those carried in the run when the
 // book has no record before.
@@ -148,11 +145,9 @@ BankBalances change_record(Book& book, RecordFile& file, long n, const Record& b
   Record fresh(f::kLength);
   encode_transaction(book.current_transaction, fresh);
   Record changed = file.Read(n);
-  const TransactionRecord old_effect_fields = balance_fields(changed);
+  const BankBalances old_effect = effect_of(changed);
   take_changed_fields(changed, fresh, base);
-  const TransactionRecord new_effect_fields = balance_fields(changed);
-  const BankBalances old_effect = effect_of(old_effect_fields);
-  const BankBalances new_effect = effect_of(new_effect_fields);
+  const BankBalances new_effect = effect_of(changed);
   const std::array<bool, 2> moved{old_effect[0] != new_effect[0], old_effect[1] != new_effect[1]};
   const std::array<const Field*, 2> balance_field{&f::bank1_balance, &f::bank2_balance};
 
@@ -166,10 +161,11 @@ BankBalances change_record(Book& book, RecordFile& file, long n, const Record& b
       const BankBalances after = stored_balances(changed);
       running = {after[0] - old_effect[0], after[1] - old_effect[1]};
     }
-    const long last = RecordsInUse(file);
+    // Record n itself even where it is the unused last record.
+    const long last = std::max(RecordsInUse(file), n);
     for (long k = n; k <= last; ++k) {
       if (k > n) changed = file.Read(k);
-      running = balances_after(running, balance_fields(changed));
+      running = carried_past(running, changed);
       for (size_t b = 0; b < 2; ++b) {
         if (moved[b]) changed.SetDouble(*balance_field[b], running[b]);
       }

@@ -59,8 +59,9 @@ void write_transaction(Book& book, long n);
 // Stores current_transaction: a record read from the book is rewritten in
 // place; a new entry is appended at the end of the book as it is now, with
 // its balances worked out from the last record then, and record_number set
-// to it; an entry appended before is rewritten there, its balances worked
-// out again from the record before it. Synced before it returns.
+// to it; an entry appended before is rewritten there as write_transaction
+// does (or appended afresh to a file renamed over the book that does not
+// hold it). Synced before it returns.
 void store_transaction(Book& book);
 
 }  // namespace tb
