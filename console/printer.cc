@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -111,6 +112,9 @@ void Printer::Open() {
     system_ = &HostFileSystem();
     if (StartPrintJob(path_.substr(1), log_path_, job_) != 0) Fail(kDeviceUnavailable);
     file_ = job_.input;
+    // A command that takes no more of a long printout is waited for as at
+    // the printout's end, with the notice and Esc, not in a write.
+    if (command_wait_) ::fcntl(file_, F_SETFL, ::fcntl(file_, F_GETFL) | O_NONBLOCK);
     regular_ = false;
     pipe_ = true;
   } else {
@@ -149,6 +153,11 @@ void Printer::Write(std::string_view bytes) {
 }
 
 void Printer::EndLine() {
+  if (file_ < 0 && stopped_) {
+    // The rest of a printout whose command was stopped goes nowhere.
+    line_.clear();
+    return;
+  }
   if (file_ < 0) {
     // The line that could not be printed goes with the failure.
     std::string line = std::move(line_);
@@ -158,6 +167,10 @@ void Printer::EndLine() {
   }
   line_.push_back('\n');
   if (used_ + line_.size() > kBufferSize) Flush();
+  if (file_ < 0 && stopped_) {
+    line_.clear();
+    return;
+  }
   if (line_.size() > kBufferSize) {
     // Longer than the whole buffer: straight out.
     const int error = WriteOut(line_.data(), line_.size());
@@ -199,11 +212,27 @@ int Printer::WriteOut(const char* data, size_t size) {
                     : PIPE_BUF;
       }
       error = system_->Append(file_, bytes.subspan(at, piece), done);
+      // A piece of a pipe goes in whole or not at all: it is tried again
+      // once there is room.
+      if (error == EAGAIN && IsCommand() && command_wait_) {
+        if (!WaitForRoom()) {
+          stopped_ = true;
+          error = 0;
+          break;
+        }
+        error = 0;
+        continue;
+      }
       at += piece;
     }
   }
   pending_.whole.store(0);
   pending_.writing.store(false);
+  if (stopped_ && file_ >= 0) {
+    // The command is gone, its input closed with it.
+    Unregister(pending_);
+    file_ = -1;
+  }
   return error;
 }
 
@@ -223,15 +252,14 @@ int Printer::EndJob() {
   return CouldNotRun(status) ? kDeviceUnavailable : kDeviceFault;
 }
 
-int Printer::AwaitCommand() {
-  if (!command_wait_) return FinishPrintJob(job_);
-  if (auto status = WaitPrintJob(job_, kQuietCommandWait)) return *status;
+bool Printer::WaitForCommand(const std::function<bool(std::chrono::milliseconds)>& ready) {
+  if (ready(kQuietCommandWait)) return true;
   try {
     command_wait_(CommandWait::kBegun);
     for (;;) {
-      if (auto status = WaitPrintJob(job_, kStopKeyInterval)) {
+      if (ready(kStopKeyInterval)) {
         command_wait_(CommandWait::kEnded);
-        return *status;
+        return true;
       }
       if (command_wait_(CommandWait::kGoingOn)) break;
     }
@@ -242,8 +270,30 @@ int Printer::AwaitCommand() {
   }
   StopPrintJob(job_);
   command_wait_(CommandWait::kStopped);
+  return false;
+}
+
+int Printer::AwaitCommand() {
+  if (!command_wait_) return FinishPrintJob(job_);
+  std::optional<int> status;
+  const bool ended = WaitForCommand([this, &status](std::chrono::milliseconds longest) {
+    status = WaitPrintJob(job_, longest);
+    return status.has_value();
+  });
   // Stopped at the user's word: not a fault of the printer.
-  return 0;
+  return ended ? *status : 0;
+}
+
+bool Printer::WaitForRoom() {
+  return WaitForCommand([this](std::chrono::milliseconds longest) {
+    pollfd room{file_, POLLOUT, 0};
+    int ready;
+    do {
+      ready = ::poll(&room, 1, static_cast<int>(longest.count()));
+    } while (ready < 0 && errno == EINTR);
+    // A reader gone or a failed poll: the next write says what it is.
+    return ready != 0;
+  });
 }
 
 void Printer::FailWrite() {
@@ -257,6 +307,7 @@ void Printer::FailWrite() {
 
 void Printer::Forget() {
   Unregister(pending_);
+  stopped_ = false;
   if (IsCommand()) {
     if (file_ >= 0) FinishPrintJob(job_);
   } else if (file_ >= 0) {
@@ -268,16 +319,27 @@ void Printer::Forget() {
 }
 
 void Printer::EndPrintout() {
-  if (file_ < 0) return;
+  if (file_ < 0) {
+    EndStoppedPrintout();
+    return;
+  }
   Flush();
   if (!IsCommand()) return;
   const int code = EndJob();
   if (code != 0) Fail(code);
 }
 
+void Printer::EndStoppedPrintout() {
+  stopped_ = false;
+  used_ = 0;
+}
+
 void Printer::Close() {
   line_.clear();
-  if (file_ < 0) return;
+  if (file_ < 0) {
+    EndStoppedPrintout();
+    return;
+  }
   EndPrintout();
   Forget();
 }

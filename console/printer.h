@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -89,6 +90,13 @@ class Printer : public PrintTarget {
   int EndJob();
   // Waits for the command, telling command_wait_; its exit status.
   int AwaitCommand();
+  // Until ready answers true (asked with how long it may wait): quietly
+  // for about a second, then with command_wait_ told. False when the user
+  // stopped the command instead.
+  bool WaitForCommand(const std::function<bool(std::chrono::milliseconds)>& ready);
+  // Until the command's input takes more; false when it was stopped.
+  bool WaitForRoom();
+  void EndStoppedPrintout();
   // Drops everything after a failed write and fails with its report.
   [[noreturn]] void FailWrite();
   void Forget();
@@ -103,6 +111,9 @@ class Printer : public PrintTarget {
   int file_ = -1;
   PrintJob job_;
   CommandWaitNotice command_wait_;
+  // The command was stopped in the middle of the printout: its other lines
+  // are dropped until it ends.
+  bool stopped_ = false;
   bool regular_ = false;  // a plain file: its writes never wait long
   bool pipe_ = false;     // a pipe or socket: a write may raise SIGPIPE
   PendingPrinterLines pending_;

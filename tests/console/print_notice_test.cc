@@ -139,6 +139,54 @@ TEST(PrintNoticeTest, TheNextKeyLeavesARow25WrittenSinceTheStop) {
   EXPECT_EQ(s.Row(kRows), kUnder);
 }
 
+// Lines enough to fill the pipe to a command that reads nothing.
+void PrintLongPrintout(Session& s, int lines) {
+  for (int i = 0; i < lines; ++i) Out(s.con.printer).Text("a line of a long printout ").Plain(i).End();
+}
+
+// A command that takes nothing of a long printout until the notice is up
+// (a printer waking up): the notice while the write waits, then every line.
+TEST(PrintNoticeTest, ALongPrintoutWaitsWithTheNoticeForACommandToReadIt) {
+  Session s;
+  FillRow25(s);
+  const std::string go = "'" + s.dir.File("go") + "'";
+  UseCommand(s, "while [ ! -e " + go + " ]; do sleep 0.01; done; cat > '" + s.dir.File("out") + "'");
+  std::vector<Seen> seen;
+  WatchNotice(s, seen, [&s](CommandWait state) {
+    if (state == CommandWait::kBegun) std::ofstream(s.dir.File("go")).put('\n');
+  });
+  EXPECT_EQ(FailureCode([&s] {
+              PrintLongPrintout(s, 20000);
+              s.con.EndPrintout();
+            }),
+            0);
+  const std::vector<std::string> lines = test::Lines(s.dir.Read("out"));
+  ASSERT_EQ(lines.size(), 20000u);
+  EXPECT_EQ(lines.back(), "a line of a long printout  19999 ");
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.front().state, CommandWait::kBegun);
+  EXPECT_EQ(seen.front().row_25, Trimmed(kPrintWaitNotice));
+  EXPECT_EQ(seen.back().state, CommandWait::kEnded);
+  EXPECT_EQ(s.Row(kRows), kUnder);
+}
+
+// Esc while a long printout waits for room: the rest of that printout goes
+// nowhere, and the next printout is a job of its own with only its lines.
+TEST(PrintNoticeTest, EscInTheMiddleOfALongPrintoutDropsItsOtherLines) {
+  Session s("{<esc>}");
+  UseCommand(s, "sleep 600");
+  EXPECT_EQ(FailureCode([&s] {
+              PrintLongPrintout(s, 20000);
+              s.con.EndPrintout();
+            }),
+            0);
+  EXPECT_EQ(s.Row(kRows), Trimmed(kPrintStoppedNotice));
+  UseCommand(s, "cat > '" + s.dir.File("out") + "'");
+  Out(s.con.printer).Text("next").End();
+  s.con.EndPrintout();
+  EXPECT_EQ(s.dir.Read("out"), "next\n");
+}
+
 // A failure found when the printout ends, or when its lines are written
 // at a wait, is reported from the start of a row: after text on the
 // cursor's row the cursor goes to the next one first.
