@@ -1,10 +1,13 @@
 #include "books/statement.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -33,6 +36,17 @@ constexpr std::string_view kPayck = kPayrollChecksFileName;
 
 // The whole file; nothing and the reason when it cannot be read.
 std::optional<std::string> ReadWhole(const std::string& path, std::string& problem) {
+  // Only a plain file: a FIFO would wait for a writer for ever, a device
+  // never end.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    problem = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    problem = "is not a plain file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     problem = "cannot be read";

@@ -3,6 +3,7 @@
 // own reconciliation of the same book.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,11 +145,14 @@ TEST(StatementCliTest, FilesItCannotReadAreStatusTwo) {
   books.dir.Write("bad.csv", "Date,Amount\n01/05/2026,1.00\n02/30/2026,2.00\n");
   books.dir.Write("bank1.profile", "date = Date\namount = Amount\n");
   books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  ASSERT_EQ(::mkfifo((books.dir.path() + "/fifo.ofx").c_str(), 0600), 0);
   const struct {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
       {{"statement", books.dir.path() + "/missing.ofx", "--bank", "1"}, "missing.ofx: cannot be read"},
+      {{"statement", books.dir.path() + "/fifo.ofx", "--bank", "1"}, "fifo.ofx: is not a plain file"},
+      {{"statement", books.dir.path(), "--bank", "1"}, "is not a plain file"},
       {{"statement", books.dir.path() + "/bad.csv", "--bank", "1"}, "bad.csv: line 3: the date '02/30/2026'"},
       {{"statement", books.dir.path() + "/bad.csv", "--bank", "2"}, "bank2.profile: cannot be read"},
       {{"statement", books.dir.path() + "/feb.ofx"}, "statement needs --bank 1|2"},
