@@ -14,8 +14,8 @@
 #include "books/export.h"
 #include "books/statement.h"
 #include "console/command_line.h"
-#include "console/date_entry.h"
 #include "console/failure.h"
+#include "console/system_date.h"
 
 namespace tb {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "books/date_plan.h"
 #include "books/transact_book.h"
+#include "console/calendar.h"
 #include "console/command_line.h"
 
 namespace tb::books {
@@ -20,13 +21,6 @@ constexpr std::string_view kOpeningAccount = "equity:opening balances";
 constexpr std::string_view kUnclassified = "unclassified";
 // Postings are lined up so that the amounts stand in one column.
 constexpr size_t kAccountColumn = 44;
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 std::string TwoDigits(int n) {
   char text[16];

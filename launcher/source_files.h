@@ -9,7 +9,7 @@ namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
 // number whose file went stays empty.
-inline constexpr std::array<std::string_view, 32> kLauncherSourceFiles{
+inline constexpr std::array<std::string_view, 33> kLauncherSourceFiles{
     "",                      // 0: a file not listed
     "record_file.cc",        // 1
     "sequential_reader.cc",  // 2
@@ -42,6 +42,7 @@ inline constexpr std::array<std::string_view, 32> kLauncherSourceFiles{
     "error_report.cc",  // 29
     "contract.cc",      // 30
     "last_record.cc",   // 31
+    "system_date.cc",   // 32
 };
 
 }  // namespace tb

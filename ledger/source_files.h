@@ -9,7 +9,7 @@ namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
 // number whose file went stays empty.
-inline constexpr std::array<std::string_view, 38> kLedgerSourceFiles{
+inline constexpr std::array<std::string_view, 39> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1
     "sequential_reader.cc",       // 2
@@ -48,6 +48,7 @@ inline constexpr std::array<std::string_view, 38> kLedgerSourceFiles{
     "class_file.cc",              // 35
     "screen_file.cc",             // 36
     "company_file.cc",            // 37
+    "system_date.cc",             // 38
 };
 
 }  // namespace tb

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/date_entry.h"
+#include "console/calendar.h"
 
 namespace tb::demo {
 

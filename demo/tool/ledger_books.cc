@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 
+#include "console/calendar.h"
 #include "console/record_file.h"
 #include "console/settings.h"
 #include "demo/tool/bank_statements.h"
@@ -52,12 +54,6 @@ struct Plan {
   std::vector<Entry> entries;
   std::vector<Trip> trips;
 };
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int MonthLength(int month, int year) {
-  return month == 2 && IsLeapYear(year) ? 29 : kMonthLengths[static_cast<size_t>(month - 1)];
-}
 
 std::string Text(const Description& d, const DescriptionLine& line, std::string_view cell,
                  const Field& field) {
@@ -153,7 +149,7 @@ Plan ReadPlan(const std::string& demo_dir, const NameTables& tables,
 std::vector<MonthDay> PastStatements(const CalendarDate& today) {
   std::vector<MonthDay> statements;
   for (int month = today.month - 2; month < today.month; ++month) {
-    if (month >= 1) statements.push_back({month, MonthLength(month, today.year)});
+    if (month >= 1) statements.push_back({month, DaysInMonth(month, today.year)});
   }
   return statements;
 }
@@ -342,7 +338,7 @@ std::vector<BankStatementFile> BankStatements(const std::vector<Entry>& entries,
     if (k > 0) {
       before = statements[k - 1];
     } else if (statements[k].month > 1) {
-      before = MonthDay{statements[k].month - 1, MonthLength(statements[k].month - 1, year)};
+      before = MonthDay{statements[k].month - 1, DaysInMonth(statements[k].month - 1, year)};
     }
     for (int bank = 1; bank <= 2; ++bank)
       files.push_back(BankStatementOf(entries, statements[k], before, bank, year));

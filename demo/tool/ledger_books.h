@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/date_entry.h"
+#include "console/calendar.h"
 #include "demo/tool/description.h"
 
 namespace tb::demo {

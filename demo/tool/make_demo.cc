@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "books/dump.h"
-#include "console/date_entry.h"
+#include "console/calendar.h"
 #include "console/failure.h"
+#include "console/system_date.h"
 #include "demo/tool/company.h"
 #include "demo/tool/description.h"
 #include "demo/tool/launcher_books.h"

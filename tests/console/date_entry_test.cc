@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
 #include "console/readers.h"
+#include "console/system_date.h"
 #include "launcher/launcher_forms.h"
 #include "ledger/ledger_date_screen.h"
-#include "ledger/source_files.h"
+#include "tests/console/date_variable.h"
 #include "tests/support/session.h"
 
 namespace tb {
 namespace {
 
+using test::ClockDate;
+using test::DateVariable;
 using test::Session;
 
 constexpr const char* kLedgerMenu1 = "1-January  2-February  3-March       4-April    5-May       6-June";
@@ -26,34 +26,8 @@ constexpr const char* kLauncherMenu1 = "1-January  2-February  3-March     4-Apr
 constexpr const char* kLauncherMenu2 =
     "7-July     8-August    9-September 10-October 11-November 12-December";
 
-std::optional<std::string> DateVariable() {
-  const char* value = std::getenv("TALLYBOOK_DATE");
-  return value == nullptr ? std::nullopt : std::optional<std::string>(value);
-}
-
-void SetDateVariable(const std::optional<std::string>& value) {
-  if (value) {
-    setenv("TALLYBOOK_DATE", value->c_str(), 1);
-  } else {
-    unsetenv("TALLYBOOK_DATE");
-  }
-}
-
-std::string ClockDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-  return text;
-}
-
-// Each test sets the system date itself; the one it found is put back.
-class DateEntryTest : public ::testing::Test {
+class DateEntryTest : public test::DateVariableTest {
  protected:
-  void SetUp() override { saved_ = DateVariable(); }
-  void TearDown() override { SetDateVariable(saved_); }
-
   // Runs the date screen on the keys; the date is nothing when the keys ran
   // out first.
   std::optional<CalendarDate> Run(Session& s, const DateScreen& form) {
@@ -67,9 +41,6 @@ class DateEntryTest : public ::testing::Test {
     if (result != 0) return std::nullopt;
     return today;
   }
-
- private:
-  std::optional<std::string> saved_;
 };
 
 TEST_F(DateEntryTest, LedgerConfirmsTheSystemDateAtOnce) {
@@ -212,31 +183,6 @@ TEST_F(DateEntryTest, RefusedFieldsScrollRatherThanRunOffTheScreen) {
   EXPECT_EQ(s.Row(1), " 1 Jan 1990");
 }
 
-TEST_F(DateEntryTest, SystemDateFromTheVariableOrTheClock) {
-  const struct {
-    const char* value;  // nullptr: unset
-    bool counts;
-  } cases[] = {
-      {"03-05-1987", true},  {"02-31-1987", true},  {"12-01-2099", true},  {"01-31-0000", true},
-      {nullptr, false},      {"", false},           {"3-5-1987", false},   {"13-01-1987", false},
-      {"00-10-1987", false}, {"01-32-1987", false}, {"01-00-1987", false}, {"01-01-19870", false},
-      {"01-01-198", false},  {"ab-cd-efgh", false}, {"01/01/1987", false}, {"01-01-198x", false},
-      {" 1-01-1987", false}, {"+1-01-1987", false},
-  };
-  for (const auto& c : cases) {
-    SetDateVariable(c.value == nullptr ? std::nullopt : std::optional<std::string>(c.value));
-    const std::string clock_before = ClockDate();
-    const std::string read = ReadSystemDate();
-    const std::string clock_after = ClockDate();
-    if (c.counts) {
-      EXPECT_EQ(read, c.value);
-    } else {
-      EXPECT_TRUE(read == clock_before || read == clock_after)
-          << (c.value ? c.value : "unset") << " " << read;
-    }
-  }
-}
-
 TEST_F(DateEntryTest, ClockDateWhenTheVariableIsBad) {
   setenv("TALLYBOOK_DATE", "99-99-9999", 1);
   const std::string clock = ClockDate();
@@ -248,22 +194,6 @@ TEST_F(DateEntryTest, ClockDateWhenTheVariableIsBad) {
   EXPECT_TRUE(today->month == std::stoi(clock.substr(0, 2)) || today->month == std::stoi(shown.substr(0, 2)));
   EXPECT_TRUE(today->day == std::stoi(clock.substr(3, 2)) || today->day == std::stoi(shown.substr(3, 2)));
   EXPECT_GE(today->year, 2000);
-}
-
-TEST_F(DateEntryTest, SetSystemDateRefusesTextThatIsNoDate) {
-  setenv("TALLYBOOK_DATE", "01-01-1990", 1);
-  SetSystemDate("11-30-2001");
-  EXPECT_EQ(DateVariable(), "11-30-2001");
-  for (const char* bad : {"", "11-30-01", "13-01-2001", "11/30/2001"}) {
-    try {
-      SetSystemDate(bad);
-      ADD_FAILURE() << bad;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, kIllegalFunctionCall) << bad;
-      EXPECT_EQ(LocationNumber(failure, kLedgerSourceFiles) / 1000, 4) << bad;  // date_entry.cc
-    }
-  }
-  EXPECT_EQ(DateVariable(), "11-30-2001");
 }
 
 TEST(SequentialDayNumberTest, DayOfTheYear) {

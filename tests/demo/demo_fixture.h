@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/date_entry.h"
+#include "console/calendar.h"
 #include "console/record.h"
 #include "demo/tool/ledger_books.h"
 #include "ledger/payroll_checks.h"
