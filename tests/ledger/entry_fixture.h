@@ -22,24 +22,8 @@ namespace tb::entry_test {
 
 using test::Padded;
 
-// The record's 80 bytes, set field by field through the layout.
-inline std::string RecordBytes(const TransactionRecord& t) {
-  namespace f = transaction_layout;
-  Record r(f::kLength);
-  r.SetByte(f::month, t.month);
-  r.SetByte(f::day, t.day);
-  r.SetText(f::description, t.description);
-  r.SetText(f::payee, t.payee);
-  r.SetDouble(f::amount, t.amount);
-  r.SetByte(f::class_number, t.class_number);
-  r.SetByte(f::contractor_number, t.contractor_number);
-  r.SetInt16(f::check_number, t.check_number);
-  r.SetText(f::cleared, t.cleared);
-  r.SetByte(f::bank_number, t.bank_number);
-  r.SetDouble(f::bank1_balance, t.bank1_balance);
-  r.SetDouble(f::bank2_balance, t.bank2_balance);
-  return std::string(reinterpret_cast<const char*>(r.Bytes().data()), r.Bytes().size());
-}
+// The record's 80 bytes.
+inline std::string RecordBytes(const TransactionRecord& t) { return test::EncodeBook({t}); }
 
 // Record n (from 1) of the file's bytes, read field by field through the
 // layout.

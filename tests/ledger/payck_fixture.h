@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "console/record.h"
-#include "ledger/payroll_checks.h"
+#include "formats/payck.h"
+#include "tests/support/kit.h"
 
 namespace tb::test {
 
@@ -22,14 +23,8 @@ struct PayrollCheck {
 // Record n (from 1) of a fixture: distinct bytes, then the four fields the
 // ledger reads.
 inline std::string PayckRecord(size_t n, const PayrollCheck& check) {
-  Record record(payroll_layout::kLength);
-  auto bytes = record.Bytes();
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((n * 37 + i * 11 + 1) % 256);
-  record.SetByte(payroll_layout::month, check.month);
-  record.SetByte(payroll_layout::day, check.day);
-  record.SetDouble(payroll_layout::check_amount, check.check_amount);
-  record.SetInt16(payroll_layout::check_number, check.check_number);
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return PayckBytes({check.month, check.day, check.check_amount, check.check_number},
+                    [n](size_t i) { return (n * 37 + i * 11 + 1) % 256; });
 }
 
 inline std::string EncodePayck(const std::vector<PayrollCheck>& checks) {

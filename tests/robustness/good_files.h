@@ -16,14 +16,12 @@
 #include "formats/payck.h"
 #include "formats/trans.h"
 #include "formats/transact.h"
+#include "tests/support/kit.h"
 #include "tests/support/session.h"
 
 namespace tb::test {
 
-inline std::string BytesOf(const Record& record) {
-  auto bytes = record.Bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
+inline std::string BytesOf(const Record& record) { return Bytes(record); }
 
 inline const std::string kGoodClass =
     "4\r\nRent,1,0\r\nSales,2,0\r\n\"Transfer, between banks\",3,0\r\nContract Labor,1,0\r\n";
@@ -40,26 +38,16 @@ inline std::string GoodScreen() {
 }
 
 inline std::string GoodContract() {
-  namespace f = contract_layout;
-  std::string file;
+  std::vector<ContractRecord> contracts;
   const char* names[] = {"Bob Builder", "Ann Plumber", "Carl Painter"};
   for (int n = 0; n < 3; ++n) {
-    Record r(f::kLength);
-    r.SetText(f::name, names[n]);
-    r.SetText(f::street, std::to_string(n + 1) + " Oak Lane");
-    r.SetText(f::city_state_zip, "Springfield, IL 62704");
-    r.SetText(f::id_number, "11-000000" + std::to_string(n));
-    r.SetDouble(f::total_paid, 100.0 * n);
-    file += BytesOf(r);
+    contracts.push_back({names[n], std::to_string(n + 1) + " Oak Lane", "Springfield, IL 62704",
+                         "11-000000" + std::to_string(n), 100.0 * n});
   }
-  return file;
+  return EncodeContracts(contracts);
 }
 
-inline std::string TransactBytes(const TransactionRecord& t) {
-  Record r(transaction_layout::kLength);
-  encode_transaction(t, r);
-  return BytesOf(r);
-}
+inline std::string TransactBytes(const TransactionRecord& t) { return EncodeBook({t}); }
 
 // Deposits, checks on both banks, a non-bank entry, cleared and open checks.
 inline std::string GoodTransact() {
@@ -97,11 +85,8 @@ inline std::string GoodTransact() {
   return file;
 }
 
-inline std::string CarLogRecord(std::string_view trip, double mileage) {
-  Record r(64);
-  r.SetText(Field{"trip_text", 0, 60, Encoding::kText}, trip);
-  r.SetSingle(Field{"mileage", 60, 4, Encoding::kSingle}, mileage);
-  return BytesOf(r);
+inline std::string CarLogRecord(std::string_view trip, float mileage) {
+  return EncodeCarLog({CarTripRecord{std::string(trip), mileage}});
 }
 
 inline std::string GoodCarLog() {
@@ -112,7 +97,6 @@ inline std::string GoodCarLog() {
 
 // Payck records whose every byte is distinct, so that any stray change shows.
 inline std::string GoodPayck() {
-  namespace f = payroll_layout;
   std::string file;
   const struct {
     int month, day;
@@ -121,15 +105,9 @@ inline std::string GoodPayck() {
   } checks[] = {{1, 15, 812.5, 2001}, {1, 31, 812.5, -2002}, {2, 15, 790.1, 2003}, {2, 28, 805, 0}};
   size_t n = 0;
   for (const auto& c : checks) {
-    Record r(f::kLength);
     ++n;
-    auto bytes = r.Bytes();
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((n * 41 + i * 13 + 3) % 256);
-    r.SetByte(f::month, c.month);
-    r.SetByte(f::day, c.day);
-    r.SetDouble(f::check_amount, c.amount);
-    r.SetInt16(f::check_number, c.check);
-    file += BytesOf(r);
+    file += PayckBytes({c.month, c.day, c.amount, c.check},
+                       [n](size_t i) { return (n * 41 + i * 13 + 3) % 256; });
   }
   return file;
 }
