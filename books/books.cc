@@ -210,7 +210,7 @@ int Statement(const Options& options, books::BooksRun& run) {
   const std::optional<std::string> transact = TransactName(options.drive);
   if (!transact) return UsageError(run.err, "--drive takes A, B or C");
   statement.transact = *transact;
-  return books::run_statement(run, statement);
+  return books::RunStatement(run, statement);
 }
 
 int Run(const Options& options, books::BooksRun& run) {
@@ -236,12 +236,12 @@ int Run(const Options& options, books::BooksRun& run) {
       return UsageError(run.err, "'" + *options.file + "' is not one of the record files (" + KindNames() +
                                      "); give its kind with --as KIND");
     }
-    return books::dump_file(run, *options.file, *kind);
+    return books::DumpFile(run, *options.file, *kind);
   }
 
   const std::optional<std::string> transact = TransactName(options.drive);
   if (!transact) return UsageError(run.err, "--drive takes A, B or C");
-  if (command == "check") return books::check_book(run, *transact);
+  if (command == "check") return books::CheckBook(run, *transact);
 
   int year = 0;
   if (options.year) {
@@ -255,12 +255,12 @@ int Run(const Options& options, books::BooksRun& run) {
       return 2;
     }
   }
-  return books::export_journal(run, *transact, year);
+  return books::ExportJournal(run, *transact, year);
 }
 
 }  // namespace
 
-int run_books(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunBooks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
   if (const auto problem = Parse(args, options)) return UsageError(err, *problem);
   if (options.help) {

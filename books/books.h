@@ -11,6 +11,6 @@ namespace tb {
 // Runs the tool on its arguments (without the program name): results on
 // out, messages on err. Returns the exit status: 0, 1 when the books or a
 // file are not sound, 2 for a usage error.
-int run_books(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunBooks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tb

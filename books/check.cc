@@ -4,7 +4,7 @@
 
 namespace tb::books {
 
-int check_book(BooksRun& run, std::string_view transact_name) {
+int CheckBook(BooksRun& run, std::string_view transact_name) {
   run.file = std::string(transact_name);
   TransactBook book(run.access, run.settings, transact_name);
   std::ostream& out = run.out;

@@ -12,6 +12,6 @@ namespace tb::books {
 // record before it, every record that cannot be read soundly and a partial
 // record at the end, then a summary. Returns 0 when the book is
 // consistent, 1 when it is not.
-int check_book(BooksRun& run, std::string_view transact_name);
+int CheckBook(BooksRun& run, std::string_view transact_name);
 
 }  // namespace tb::books

@@ -4,7 +4,7 @@
 
 namespace tb::books {
 
-int dump_file(BooksRun& run, std::string_view file, const FileKind& kind) {
+int DumpFile(BooksRun& run, std::string_view file, const FileKind& kind) {
   run.file = std::string(file);
   if (const FileKind* named = find_file_kind(file); named != nullptr && named != &kind) {
     run.err << "tallybook: warning: " << file << " is read as " << kind.name << " records ("

@@ -11,6 +11,6 @@ namespace tb::books {
 // Writes the file as CSV (RFC 4180, CRLF line ends) on run.out: a header row
 // of "record" and the field names, then one row per whole record. Returns
 // 0, or 1 when a partial record follows the whole ones (named on run.err).
-int dump_file(BooksRun& run, std::string_view file, const FileKind& kind);
+int DumpFile(BooksRun& run, std::string_view file, const FileKind& kind);
 
 }  // namespace tb::books

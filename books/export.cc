@@ -475,7 +475,7 @@ class JournalWriter {
 
 }  // namespace
 
-int export_journal(BooksRun& run, std::string_view transact_name, int year) {
+int ExportJournal(BooksRun& run, std::string_view transact_name, int year) {
   NameTables tables;
   run.file = "BANK";
   read_bank_file(run.access, run.settings, tables);

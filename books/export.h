@@ -11,6 +11,6 @@ namespace tb::books {
 // order, dated in the given year, with a balance assertion on every posting
 // to bank 1 or 2. Returns 0, or 1 when some records could not be read
 // soundly (each is named on run.err; the journal is still complete).
-int export_journal(BooksRun& run, std::string_view transact_name, int year);
+int ExportJournal(BooksRun& run, std::string_view transact_name, int year);
 
 }  // namespace tb::books

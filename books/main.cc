@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return tb::run_books(args, std::cout, std::cerr);
+  return tb::RunBooks(args, std::cout, std::cerr);
 }

@@ -247,7 +247,7 @@ const char* kSectionNames[] = {"MATCHED", "AMOUNT DIFFERS (never marked)", "ALRE
 
 std::string DefaultProfileName(int bank) { return "bank" + std::to_string(bank) + ".profile"; }
 
-int run_statement(BooksRun& run, const StatementOptions& options) {
+int RunStatement(BooksRun& run, const StatementOptions& options) {
   std::string problem;
   const std::optional<std::string> bytes = ReadWhole(options.file, problem);
   if (!bytes) return FileProblem(run, options.file, 0, problem);

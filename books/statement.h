@@ -24,7 +24,7 @@ struct StatementOptions {
 
 // Exit status 0 when every line matched and the difference is zero, 1
 // when something needs the user, 2 when a file cannot be read.
-int run_statement(BooksRun& run, const StatementOptions& options);
+int RunStatement(BooksRun& run, const StatementOptions& options);
 
 // The profile a bank's CSV statements are read with when none is named.
 std::string DefaultProfileName(int bank);

@@ -80,7 +80,7 @@ TEST(BooksCli, AnUnwritableOutputIsAFailure) {
   std::ostringstream out;
   std::ostringstream err;
   out.setstate(std::ios::badbit);
-  EXPECT_EQ(run_books({"--dir", books.dir.path(), "check"}, out, err), 1);
+  EXPECT_EQ(::tb::RunBooks({"--dir", books.dir.path(), "check"}, out, err), 1);
   EXPECT_EQ(err.str(), "tallybook: cannot write the output\n");
 }
 

@@ -28,7 +28,7 @@ inline BooksResult RunBooks(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   BooksResult result;
-  result.status = run_books(args, out, err);
+  result.status = ::tb::RunBooks(args, out, err);
   result.out = out.str();
   result.err = err.str();
   return result;

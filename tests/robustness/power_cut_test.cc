@@ -120,7 +120,7 @@ void ExpectTheLedgerCarriesOn(const test::TempDir& crashed, const std::string& w
   EXPECT_EQ(added.bank2_balance, expected[1]) << where;
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(run_books({"--dir", again.dir.path(), "check"}, out, err), 0) << out.str() << err.str() << where;
+  EXPECT_EQ(RunBooks({"--dir", again.dir.path(), "check"}, out, err), 0) << out.str() << err.str() << where;
 
   const std::string& log = left.at("CARLOG");
   const long entries = RecordsInUse(log, 64);
