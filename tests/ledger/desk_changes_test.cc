@@ -54,7 +54,7 @@ std::vector<TransactionRecord> ThreeRecords() {
 std::string BookFaults(const Session& s) {
   std::ostringstream out;
   std::ostringstream err;
-  const int code = run_books({"--dir", s.dir.path(), "check"}, out, err);
+  const int code = RunBooks({"--dir", s.dir.path(), "check"}, out, err);
   return code == 0 ? "" : out.str() + err.str();
 }
 

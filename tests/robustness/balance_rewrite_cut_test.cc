@@ -53,7 +53,7 @@ std::string CarriedBook() {
 std::string BookFaults(const std::string& dir) {
   std::ostringstream out;
   std::ostringstream err;
-  return run_books({"--dir", dir, "check"}, out, err) == 0 ? "" : out.str() + err.str();
+  return RunBooks({"--dir", dir, "check"}, out, err) == 0 ? "" : out.str() + err.str();
 }
 
 struct RewriteRun {
