@@ -1,6 +1,7 @@
 // The record decoders on any bytes: a TRANSACT record read and written back
-// unchanged keeps every byte, a cleared flag or a new check number changes
-// only its own bytes, a Payck rewrite changes only the check number, the
+// unchanged keeps every byte, a cleared flag changes only its own byte, a
+// check number taken across zero changes only itself and the balances from
+// there on, a Payck rewrite changes only the check number, the
 // launcher's trans decoder gives its texts at full width, and a field that
 // does not lie inside its record is refused instead of touching memory.
 #include <cmath>
@@ -30,6 +31,20 @@ void CheckOnlyChanged(const std::string& before, const std::string& after, size_
   TB_FUZZ_CHECK(before.size() == after.size());
   for (size_t i = 0; i < before.size(); ++i) {
     const bool may_change = i >= record_start + first && i <= record_start + last;
+    if (!may_change) TB_FUZZ_CHECK(before[i] == after[i]);
+  }
+}
+
+// Record n may differ from its check number on, later records only in
+// their balances, earlier records not at all.
+void CheckCarriedFrom(const std::string& before, const std::string& after, long n) {
+  namespace f = tb::transaction_layout;
+  TB_FUZZ_CHECK(before.size() == after.size());
+  const size_t start = static_cast<size_t>(n - 1) * f::kLength;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const size_t at = i % f::kLength;
+    const bool may_change = (i >= start && i < start + f::kLength && at >= f::check_number.offset) ||
+                            (i >= start + f::kLength && at >= f::bank1_balance.offset);
     if (!may_change) TB_FUZZ_CHECK(before[i] == after[i]);
   }
 }
@@ -65,14 +80,23 @@ void CheckBook(tb::Console& con, std::string_view bytes) {
       book.current_transaction.cleared = "Y";
       tb::write_transaction(book, n);
       CheckOnlyChanged(before, ReadFile("TRANSACT"), start, f::cleared.offset, f::cleared.offset);
-      if (book.current_transaction.check_number != -32768) {
-        book.current_transaction.check_number = -book.current_transaction.check_number;
-        tb::write_transaction(book, n);
-        CheckOnlyChanged(before, ReadFile("TRANSACT"), start, f::check_number.offset, f::cleared.offset);
-      }
     } catch (const tb::Failure& failure) {
       TB_FUZZ_CHECK(failure.code == tb::kOverflow && may_overflow);
       TB_FUZZ_CHECK(ReadFile("TRANSACT") == before);
+    }
+    // A check number taken across zero moves the check's effect, so the
+    // record's balances are carried again; a carried balance that MBF cannot
+    // hold is refused before anything is written.
+    if (book.current_transaction.check_number != -32768) {
+      const std::string cleared = ReadFile("TRANSACT");
+      try {
+        book.current_transaction.check_number = -book.current_transaction.check_number;
+        tb::write_transaction(book, n);
+        CheckCarriedFrom(cleared, ReadFile("TRANSACT"), n);
+      } catch (const tb::Failure& failure) {
+        TB_FUZZ_CHECK(failure.code == tb::kOverflow);
+        TB_FUZZ_CHECK(ReadFile("TRANSACT") == cleared);
+      }
     }
     TB_FUZZ_CHECK(book.max_record == book.file->RecordCount());
   }

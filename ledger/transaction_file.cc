@@ -163,6 +163,20 @@ BankBalances change_record(Book& book, RecordFile& file, long n, const Record& b
     }
     // Record n itself even where it is the unused last record.
     const long last = std::max(RecordsInUse(file), n);
+    // Every carried balance is encoded once before any record is written,
+    // so a balance that MBF cannot hold (OVERFLOW) leaves the book as it was
+    // instead of rewritten up to that record.
+    {
+      BankBalances trial = running;
+      Record probe = changed;
+      for (long k = n; k <= last; ++k) {
+        if (k > n) probe = file.Read(k);
+        trial = carried_past(trial, probe);
+        for (size_t b = 0; b < 2; ++b) {
+          if (moved[b]) probe.SetDouble(*balance_field[b], trial[b]);
+        }
+      }
+    }
     for (long k = n; k <= last; ++k) {
       if (k > n) changed = file.Read(k);
       running = carried_past(running, changed);

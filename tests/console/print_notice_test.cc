@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/failure.h"
@@ -116,7 +118,14 @@ TEST(PrintNoticeTest, EscEndsTheCommandsWholeProcessGroup) {
   EXPECT_EQ(s.Row(kRows), Trimmed(kPrintStoppedNotice));
   EXPECT_EQ(s.terminal.Remaining(), 1u);  // the x dropped, the Esc taken
 
-  EXPECT_EQ(LiveMembers(std::stoi(s.dir.Read("pid"))), 0);
+  // SIGKILL is sent to the group before the shell is collected, but an
+  // orphaned member dies only when the kernel next runs it: on a loaded
+  // machine that can be a moment after the call returns.
+  const pid_t group = std::stoi(s.dir.Read("pid"));
+  for (int tries = 0; tries < 500 && LiveMembers(group) > 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(LiveMembers(group), 0);
 
   // The next printout starts a new job as usual.
   UseCommand(s, "cat > '" + s.dir.File("out") + "'");

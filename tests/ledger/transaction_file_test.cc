@@ -265,6 +265,38 @@ TEST(TransactionFileTest, RewritingInPlaceKeepsTheCount) {
   EXPECT_EQ(std::string(after.begin() + 80, after.end()), rec);
 }
 
+TEST(TransactionFileTest, ABalanceCarriedPastWhatMbfHoldsLeavesTheBookAsItWas) {
+  Session s("A");
+  // Deposits of 1e38 and 0.6e38: raising the first to 1.5e38 carries the
+  // second record's balance to 2.1e38, more than MBF holds.
+  TransactionRecord first = Sample();
+  first.check_number = 0;
+  first.amount = 1e38;
+  first.bank1_balance = 1e38;
+  first.bank2_balance = 0;
+  TransactionRecord second = first;
+  second.amount = 0.6e38;
+  second.bank1_balance = 1.6e38;
+  const std::string bytes = RecordBytes(first) + RecordBytes(second);
+  s.dir.Write("TRANSACT", bytes);
+  Book book;
+  int code = 0;
+  s.Run([&](Console& con) {
+    open_transaction_file(con, book);
+    load_transaction(book, 1);
+    book.current_transaction.amount = 1.5e38;
+    try {
+      write_transaction(book, 1);
+    } catch (const Failure& failure) {
+      code = failure.code;
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, kOverflow);
+  const std::vector<uint8_t> after = s.dir.ReadBytes("TRANSACT");
+  EXPECT_EQ(std::string(after.begin(), after.end()), bytes);
+}
+
 TEST(TransactionFileTest, ReadingTakesLargeClassAndContractorNumbersAsNone) {
   struct Case {
     int stored;
