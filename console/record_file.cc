@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "console/failure.h"
 
@@ -65,69 +66,17 @@ std::string HostPath(const Settings& settings, std::string_view name, SourceLoca
 }
 
 RecordFile::RecordFile(const FileAccess& files, std::string name, std::string path, int record_length)
-    : system_(files.system),
-      access_(&files),
+    : access_(&files),
+      file_(*files.system),
       name_(std::move(name)),
       path_(std::move(path)),
       buffer_(record_length) {}
 
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : system_(other.system_),
-      access_(other.access_),
-      fd_(other.fd_),
-      open_(other.open_),
-      read_only_(other.read_only_),
-      directory_unsynced_(other.directory_unsynced_),
-      directory_(std::move(other.directory_)),
-      unsynced_from_(other.unsynced_from_),
-      lock_depth_(other.lock_depth_),
-      replacements_(other.replacements_),
-      name_(std::move(other.name_)),
-      path_(std::move(other.path_)),
-      buffer_(std::move(other.buffer_)),
-      block_(std::move(other.block_)),
-      block_start_(other.block_start_),
-      block_key_waits_(other.block_key_waits_),
-      block_reaches_end_(other.block_reaches_end_) {
-  other.fd_ = -1;
-  other.open_ = false;
-  other.lock_depth_ = 0;
-}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    system_ = other.system_;
-    access_ = other.access_;
-    fd_ = other.fd_;
-    open_ = other.open_;
-    read_only_ = other.read_only_;
-    directory_unsynced_ = other.directory_unsynced_;
-    directory_ = std::move(other.directory_);
-    unsynced_from_ = other.unsynced_from_;
-    lock_depth_ = other.lock_depth_;
-    replacements_ = other.replacements_;
-    name_ = std::move(other.name_);
-    path_ = std::move(other.path_);
-    buffer_ = std::move(other.buffer_);
-    block_ = std::move(other.block_);
-    block_start_ = other.block_start_;
-    block_key_waits_ = other.block_key_waits_;
-    block_reaches_end_ = other.block_reaches_end_;
-    other.fd_ = -1;
-    other.open_ = false;
-    other.lock_depth_ = 0;
-  }
-  return *this;
-}
-
-RecordFile::~RecordFile() { Close(); }
+static_assert(std::is_nothrow_move_constructible_v<RecordFile> &&
+              std::is_nothrow_move_assignable_v<RecordFile>);
 
 void RecordFile::Close() {
-  // Closing the file ends its lock too.
-  if (fd_ >= 0) Files().Close(fd_);
-  fd_ = -1;
-  open_ = false;
+  file_.Close();
   lock_depth_ = 0;
   DropBlock();
 }
@@ -159,7 +108,8 @@ RecordFile RecordFile::Open(const FileAccess& files, const Settings& settings, s
   const std::string path = HostPath(settings, name, where);
   RecordFile file(files, std::string(name), path, record_length);
   bool created = false;
-  const int error = file.OpenHandle(path, /*read_only=*/false, file.fd_, file.read_only_, created);
+  int fd = -1;
+  const int error = file.OpenHandle(path, /*read_only=*/false, fd, file.read_only_, created);
   if (error != 0) {
     // A missing file is made, so ENOENT means a missing directory.
     if (error == ENOENT) Fail(kPathNotFound, where);
@@ -167,12 +117,12 @@ RecordFile RecordFile::Open(const FileAccess& files, const Settings& settings, s
     if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
     Fail(CodeForErrno(error, /*writing=*/true), where);
   }
-  file.open_ = true;
-  if (file.fd_ >= 0) {
+  file.file_.Take(fd);
+  if (file.Fd() >= 0) {
     FileInfo info;
     // Only a plain file holds records: a device or FIFO would take a whole
     // entry and keep nothing of it.
-    if (file.Files().Stat(file.fd_, info) != 0 || !info.regular) {
+    if (file.Files().Stat(file.Fd(), info) != 0 || !info.regular) {
       file.Close();
       Fail(kPathFileAccessError, where);
     }
@@ -187,13 +137,14 @@ RecordFile RecordFile::OpenReadOnly(const FileAccess& files, const std::string& 
   if (record_length < 1) Fail(kIllegalFunctionCall, where);
   RecordFile file(files, path, path, record_length);
   bool created = false;
-  const int error = file.Files().Open(path, OpenMode::kReadOnly, file.fd_, created);
+  int fd = -1;
+  const int error = file.Files().Open(path, OpenMode::kReadOnly, fd, created);
   if (error == ENXIO || error == EISDIR) Fail(kPathFileAccessError, where);
   if (error != 0) Fail(CodeForErrno(error, /*writing=*/false), where);
-  file.open_ = true;
+  file.file_.Take(fd);
   file.read_only_ = true;
   FileInfo info;
-  if (file.Files().Stat(file.fd_, info) != 0 || !info.regular) {
+  if (file.Files().Stat(file.Fd(), info) != 0 || !info.regular) {
     file.Close();
     Fail(kPathFileAccessError, where);
   }
@@ -201,18 +152,18 @@ RecordFile RecordFile::OpenReadOnly(const FileAccess& files, const std::string& 
 }
 
 long RecordFile::RecordCount(SourceLocation where) const {
-  if (!open_) Fail(kBadFileNumber, where);
-  if (fd_ < 0) return 0;
+  if (!IsOpen()) Fail(kBadFileNumber, where);
+  if (Fd() < 0) return 0;
   FileInfo info;
-  if (Files().Stat(fd_, info) != 0) Fail(kDeviceIoError, where);
+  if (Files().Stat(Fd(), info) != 0) Fail(kDeviceIoError, where);
   return static_cast<long>(info.size / RecordLength());
 }
 
 long RecordFile::TrailingBytes(SourceLocation where) const {
-  if (!open_) Fail(kBadFileNumber, where);
-  if (fd_ < 0) return 0;
+  if (!IsOpen()) Fail(kBadFileNumber, where);
+  if (Fd() < 0) return 0;
   FileInfo info;
-  if (Files().Stat(fd_, info) != 0) Fail(kDeviceIoError, where);
+  if (Files().Stat(Fd(), info) != 0) Fail(kDeviceIoError, where);
   return static_cast<long>(info.size % RecordLength());
 }
 
@@ -226,7 +177,7 @@ long long RecordFile::OffsetOf(long n, SourceLocation where) const {
       end > std::numeric_limits<off_t>::max()) {
     Fail(kBadRecordNumber, where);
   }
-  if (!open_) Fail(kBadFileNumber, where);
+  if (!IsOpen()) Fail(kBadFileNumber, where);
   return static_cast<long long>(n - 1) * RecordLength();
 }
 
@@ -241,7 +192,7 @@ Record& RecordFile::Read(long n, SourceLocation where) {
   const long long offset = OffsetOf(n, where);
   const long long length = RecordLength();
   auto out = buffer_.Bytes();
-  if (fd_ < 0) {
+  if (Fd() < 0) {
     std::fill(out.begin(), out.end(), 0);
     return buffer_;
   }
@@ -257,7 +208,7 @@ Record& RecordFile::Read(long n, SourceLocation where) {
     block_.resize(want);
     DropBlock();
     size_t got = 0;
-    const int error = Files().ReadAt(fd_, start, block_, got);
+    const int error = Files().ReadAt(Fd(), start, block_, got);
     if (error != 0) {
       block_.clear();
       Fail(CodeForErrno(error, /*writing=*/false), where);
@@ -279,7 +230,7 @@ const uint8_t* RecordFile::PeekRun(long n, long most, long& count, SourceLocatio
   const long long offset = OffsetOf(n, where);
   const long long length = RecordLength();
   const auto in_block = [&] {
-    return fd_ >= 0 && BlockIsFresh() && offset >= block_start_ &&
+    return Fd() >= 0 && BlockIsFresh() && offset >= block_start_ &&
            offset + length <= block_start_ + static_cast<long long>(block_.size());
   };
   if (!in_block()) Read(n, where);
@@ -297,7 +248,7 @@ void RecordFile::Write(long n, SourceLocation where) {
   if (read_only_) Fail(kDiskWriteProtected, where);
   const long long length = RecordLength();
   FileInfo info;
-  if (Files().Stat(fd_, info) != 0) Fail(kDeviceIoError, where);
+  if (Files().Stat(Fd(), info) != 0) Fail(kDeviceIoError, where);
   const long long old_size = info.size;
   auto bytes = buffer_.Bytes();
   // The bytes of the file that the record covers, so that a write failing
@@ -307,22 +258,23 @@ void RecordFile::Write(long n, SourceLocation where) {
   if (offset < old_size) {
     covered.resize(static_cast<size_t>(std::min(length, old_size - offset)));
     size_t got = 0;
-    const int error = Files().ReadAt(fd_, offset, covered, got);
+    const int error = Files().ReadAt(Fd(), offset, covered, got);
     if (error != 0) Fail(CodeForErrno(error, /*writing=*/false), where);
     covered.resize(got);
   }
   size_t done = 0;
-  const int error = Files().WriteAt(fd_, offset, bytes, done);
+  const int error = Files().WriteAt(Fd(), offset, bytes, done);
   if (error != 0) {
     // Those bytes were just written, so writing them again takes no new
     // room.
     const size_t restore = std::min(done, covered.size());
     size_t ignored = 0;
-    if (restore > 0) Files().WriteAt(fd_, offset, std::span<const uint8_t>(covered.data(), restore), ignored);
+    if (restore > 0)
+      Files().WriteAt(Fd(), offset, std::span<const uint8_t>(covered.data(), restore), ignored);
     // An append must not leave part of a record behind: back to the old
     // length. A failed rewrite in place may have changed some bytes, so
     // the read-ahead block is dropped either way.
-    if (offset + length > old_size) Files().Truncate(fd_, old_size);
+    if (offset + length > old_size) Files().Truncate(Fd(), old_size);
     DropBlock();
     block_.clear();
     Fail(CodeForErrno(error, /*writing=*/true), where);
@@ -347,11 +299,11 @@ void RecordFile::Write(long n, SourceLocation where) {
 }
 
 void RecordFile::Sync(SourceLocation where) {
-  if (!open_) Fail(kBadFileNumber, where);
-  if (read_only_ || fd_ < 0) return;
-  const int error = Files().Sync(fd_);
+  if (!IsOpen()) Fail(kBadFileNumber, where);
+  if (read_only_ || Fd() < 0) return;
+  const int error = Files().Sync(Fd());
   if (error != 0) {
-    if (unsynced_from_ >= 0) Files().Truncate(fd_, unsynced_from_);
+    if (unsynced_from_ >= 0) Files().Truncate(Fd(), unsynced_from_);
     unsynced_from_ = -1;
     DropBlock();
     Fail(CodeForErrno(error, /*writing=*/true), where);
@@ -365,18 +317,18 @@ void RecordFile::Sync(SourceLocation where) {
 }
 
 void RecordFile::WaitForLock(LockKind kind, SourceLocation where) {
-  int error = Files().Lock(fd_, kind, /*wait=*/false);
+  int error = Files().Lock(Fd(), kind, /*wait=*/false);
   if (error == EAGAIN || error == EWOULDBLOCK) {
     // Another desk is in the middle of its change; it takes a moment.
     const auto quiet_until = std::chrono::steady_clock::now() + kQuietLockWait;
     while ((error == EAGAIN || error == EWOULDBLOCK) && std::chrono::steady_clock::now() < quiet_until) {
       SleepFor(kLockRetry);
-      error = Files().Lock(fd_, kind, /*wait=*/false);
+      error = Files().Lock(Fd(), kind, /*wait=*/false);
     }
     if (error == EAGAIN || error == EWOULDBLOCK) {
       const bool told = static_cast<bool>(access_->lock_notice);
       if (told) access_->lock_notice(true);
-      error = Files().Lock(fd_, kind, /*wait=*/true);
+      error = Files().Lock(Fd(), kind, /*wait=*/true);
       if (told) access_->lock_notice(false);
     }
   }
@@ -386,7 +338,7 @@ void RecordFile::WaitForLock(LockKind kind, SourceLocation where) {
 bool RecordFile::FollowName(SourceLocation where) {
   FileInfo open_info;
   FileInfo named;
-  if (Files().Stat(fd_, open_info) != 0) Fail(kDeviceIoError, where);
+  if (Files().Stat(Fd(), open_info) != 0) Fail(kDeviceIoError, where);
   // A name that points nowhere now (the book moved away, not yet put back)
   // leaves the change with the file this desk has open: making an empty
   // book in its place would hide every record from the next desk.
@@ -406,8 +358,7 @@ bool RecordFile::FollowName(SourceLocation where) {
     Fail(kPathFileAccessError, where);
   }
   // The old file's lock ends with it; the new one is locked afresh.
-  Files().Close(fd_);
-  fd_ = fd;
+  file_.Take(fd);
   read_only_ = is_read_only;
   unsynced_from_ = -1;
   directory_unsynced_ = created;
@@ -418,9 +369,9 @@ bool RecordFile::FollowName(SourceLocation where) {
 }
 
 void RecordFile::Lock(LockKind kind, SourceLocation where) {
-  if (!open_) Fail(kBadFileNumber, where);
+  if (!IsOpen()) Fail(kBadFileNumber, where);
   if (kind == LockKind::kExclusive && read_only_) Fail(kDiskWriteProtected, where);
-  if (lock_depth_ > 0 || fd_ < 0) {
+  if (lock_depth_ > 0 || Fd() < 0) {
     ++lock_depth_;
     return;
   }
@@ -431,9 +382,9 @@ void RecordFile::Lock(LockKind kind, SourceLocation where) {
   // that keeps changing is followed a few times, then the last one is kept.
   constexpr int kMostFollows = 8;
   WaitForLock(kind, where);
-  for (int follows = 0; follows < kMostFollows && fd_ >= 0 && FollowName(where); ++follows) {
+  for (int follows = 0; follows < kMostFollows && Fd() >= 0 && FollowName(where); ++follows) {
     if (kind == LockKind::kExclusive && read_only_) Fail(kDiskWriteProtected, where);
-    if (fd_ >= 0) WaitForLock(kind, where);
+    if (Fd() >= 0) WaitForLock(kind, where);
   }
   ++lock_depth_;
   // What is read under the lock comes from the file as it is now.
@@ -443,7 +394,7 @@ void RecordFile::Lock(LockKind kind, SourceLocation where) {
 void RecordFile::Unlock() {
   if (lock_depth_ == 0) return;
   if (--lock_depth_ > 0) return;
-  if (fd_ >= 0) Files().Unlock(fd_);
+  if (Fd() >= 0) Files().Unlock(Fd());
 }
 
 long RecordsInUse(RecordFile& file, SourceLocation where) {

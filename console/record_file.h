@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/file_system.h"
@@ -19,6 +20,53 @@ namespace tb {
 std::string HostPath(const Settings& settings, std::string_view name,
                      SourceLocation where = SourceLocation::current());
 
+// A record file's hold on the file layer: closed, open on one of the
+// layer's files, or open on none (a missing file that could not be made,
+// which reads as empty). It closes its file when it goes; a move hands the
+// file on and leaves the handle closed.
+class FileHandle {
+ public:
+  explicit FileHandle(FileSystem& system) : system_(&system) {}
+  FileHandle(FileHandle&& other) noexcept
+      : system_(other.system_), fd_(std::exchange(other.fd_, -1)), open_(std::exchange(other.open_, false)) {}
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      system_ = other.system_;
+      fd_ = std::exchange(other.fd_, -1);
+      open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { Close(); }
+
+  // Open on the layer's file fd (-1: on none), in place of the one held,
+  // which is closed.
+  void Take(int fd) {
+    if (fd_ >= 0 && fd_ != fd) system_->Close(fd_);
+    fd_ = fd;
+    open_ = true;
+  }
+  // Closing the file ends its lock too.
+  void Close() {
+    if (fd_ >= 0) system_->Close(fd_);
+    fd_ = -1;
+    open_ = false;
+  }
+  bool IsOpen() const { return open_; }
+  // The layer's file; -1 when closed or open on none.
+  int Descriptor() const { return fd_; }
+  FileSystem& System() const { return *system_; }
+
+ private:
+  FileSystem* system_;
+  int fd_ = -1;
+  bool open_ = false;
+};
+
+// Moving a record file hands its open file on; it is never copied.
 class RecordFile {
  public:
   // Opens for reading and writing; a missing file is created empty. A file
@@ -32,12 +80,6 @@ class RecordFile {
   // plain file.
   static RecordFile OpenReadOnly(const FileAccess& files, const std::string& path, int record_length,
                                  SourceLocation where = SourceLocation::current());
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
-
   // Whole part of (file length / record length), the file as it is now.
   long RecordCount(SourceLocation where = SourceLocation::current()) const;
   // Bytes after the last whole record.
@@ -78,7 +120,7 @@ class RecordFile {
   int RecordLength() const { return buffer_.Length(); }
   bool ReadOnly() const { return read_only_; }
   void Close();
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return file_.IsOpen(); }
 
  private:
   RecordFile(const FileAccess& files, std::string name, std::string path, int record_length);
@@ -92,14 +134,13 @@ class RecordFile {
   // Byte offset of record n; fails for n below 1, for an offset past what
   // the host can address, and on a closed file.
   long long OffsetOf(long n, SourceLocation where) const;
-  FileSystem& Files() const { return *system_; }
+  FileSystem& Files() const { return file_.System(); }
+  int Fd() const { return file_.Descriptor(); }
   void DropBlock() { block_start_ = -1; }
   bool BlockIsFresh() const;
 
-  FileSystem* system_ = nullptr;
   const FileAccess* access_ = nullptr;
-  int fd_ = -1;  // -1 while open: a missing file that could not be made
-  bool open_ = false;
+  FileHandle file_;
   bool read_only_ = false;
   // This open made the file: its directory is synced with the first Sync.
   bool directory_unsynced_ = false;
