@@ -13,6 +13,8 @@
 #include "books/dump.h"
 #include "books/export.h"
 #include "books/statement.h"
+#include "books/table_import.h"
+#include "books/tables.h"
 #include "console/command_line.h"
 #include "console/failure.h"
 #include "console/system_date.h"
@@ -26,12 +28,13 @@ constexpr std::string_view kUsage =
     "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
     "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
     "                 [--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]\n"
+    "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
     "       tallybook --help | --version\n";
 
 constexpr std::string_view kHelp =
     "\n"
     "Reads the TALLYBOOK-PRO data files of DIR (default: the current directory);\n"
-    "never changes them.\n"
+    "only import and statement --mark change them.\n"
     "\n"
     "Commands:\n"
     "  export  the ledger's book TRANSACT as an hledger journal on standard output:\n"
@@ -60,6 +63,17 @@ constexpr std::string_view kHelp =
     "          checks in Payck. --guess writes a draft profile from a CSV header row.\n"
     "          Exit status 0 when every line matched and the difference is zero, 1\n"
     "          when something needs you, 2 when a file cannot be read.\n"
+    "          The text tables dump too: CLASS (class,name,type,extra; type 1\n"
+    "          expense, 2 revenue, 3 neither), BANK (bank,name,number_1,number_2),\n"
+    "          SCREEN (line,text) and company (one row of its five lines).\n"
+    "  import  writes TABLE (CLASS, BANK, SCREEN, company or CONTRACT) of DIR from a\n"
+    "          CSV of the columns dump writes, creating it when missing. Rows are\n"
+    "          matched by number: an existing one is changed in place, a new one\n"
+    "          takes the next number; none is left out or renumbered. CONTRACT's\n"
+    "          total_paid stays as the file holds it. A row that does not fit is\n"
+    "          refused with its line and column, exit status 1, nothing written;\n"
+    "          else the changes are listed. CLASS into a folder without SCREEN\n"
+    "          also makes the class menu. --dry-run checks and lists only.\n"
     "\n"
     "Precision: check and export compare amounts at the book's own precision,\n"
     "the most decimal places any stored amount has: at least 2 (cents), at most\n"
@@ -70,7 +84,8 @@ constexpr std::string_view kHelp =
     "  --dir DIR        the data directory\n"
     "  --drive A|B|C    the drive TRANSACT is on (default A, the data directory)\n"
     "  --year YYYY      the year of the exported book, four digits\n"
-    "  --as KIND        the layout of the dumped file\n"
+    "  --as KIND        the layout of the dumped file; the table imported\n"
+    "  --dry-run        import: check and list the changes, write nothing\n"
     "\n"
     "Drives B and C are the directories TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C,\n"
     "by default DIR/B and DIR/C.\n"
@@ -90,6 +105,7 @@ struct Options {
   bool guess = false;
   bool help = false;
   bool version = false;
+  bool dry_run = false;
 };
 
 int UsageError(std::ostream& err, const std::string& message) {
@@ -107,6 +123,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     }
     if (arg == "--version") {
       options.version = true;
+      continue;
+    }
+    if (arg == "--dry-run") {
+      options.dry_run = true;
       continue;
     }
     if (arg == "--mark" || arg == "--guess") {
@@ -152,7 +172,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     if (arg.size() > 1 && arg[0] == '-') return "unknown option '" + arg + "'";
     if (options.command.empty()) {
       options.command = arg;
-    } else if ((options.command == "dump" || options.command == "statement") && !options.file) {
+    } else if ((options.command == "dump" || options.command == "statement" || options.command == "import") &&
+               !options.file) {
       options.file = arg;
     } else {
       return "unexpected argument '" + arg + "'";
@@ -213,21 +234,40 @@ int Statement(const Options& options, books::BooksRun& run) {
   return books::RunStatement(run, statement);
 }
 
+int Import(const Options& options, books::BooksRun& run) {
+  if (options.drive) return UsageError(run.err, "--drive is an option of export and check");
+  if (options.year) return UsageError(run.err, "--year is an option of export");
+  if (!options.file) return UsageError(run.err, "import needs a FILE.csv");
+  if (!options.kind)
+    return UsageError(run.err, "import needs --as TABLE (CLASS, BANK, SCREEN, company or CONTRACT)");
+  const books::TableColumns* table = books::FindTableKind(*options.kind, /*with_contract=*/true);
+  if (table == nullptr) {
+    return UsageError(
+        run.err, "unknown table '" + *options.kind + "' (one of CLASS, BANK, SCREEN, company, CONTRACT)");
+  }
+  return books::ImportTable(run, *options.file, *table, options.dry_run);
+}
+
 int Run(const Options& options, books::BooksRun& run) {
   const std::string& command = options.command;
+  if (options.dry_run && command != "import") return UsageError(run.err, "--dry-run is an option of import");
   if (command == "statement") return Statement(options, run);
   if (options.bank || options.profile || options.payroll || options.mark || options.guess)
     return UsageError(run.err, "--bank, --profile, --payroll, --mark and --guess are options of statement");
-  if (command != "export" && command != "check" && command != "dump") {
+  if (command != "export" && command != "check" && command != "dump" && command != "import") {
     return UsageError(run.err, "unknown command '" + command + "'");
   }
+  if (command == "import") return Import(options, run);
   if (options.year && command != "export") return UsageError(run.err, "--year is an option of export");
-  if (options.drive && command == "dump")
+  if (options.drive && (command == "dump" || command == "import"))
     return UsageError(run.err, "--drive is an option of export and check");
   if (options.kind && command != "dump") return UsageError(run.err, "--as is an option of dump");
 
   if (command == "dump") {
     if (!options.file) return UsageError(run.err, "dump needs a FILE");
+    if (const auto* table = books::FindTableKind(options.kind ? *options.kind : *options.file)) {
+      return books::DumpTable(run, *options.file, *table);
+    }
     const FileKind* kind = find_file_kind(options.kind ? *options.kind : *options.file);
     if (kind == nullptr && options.kind) {
       return UsageError(run.err, "unknown kind '" + *options.kind + "' (one of " + KindNames() + ")");

@@ -55,6 +55,9 @@ class FileSystem {
   virtual int Sync(int file) = 0;
   // The directory's entries on stable storage, after a file was made in it.
   virtual int SyncDirectory(const std::string& path) = 0;
+  // Puts the file at `from` in the place of `to` in one step (rename): a
+  // reader sees the old file or the new one, never a mix. Both in one folder.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
   // A lock on the whole file, held by this open file and ended by Unlock,
   // by Close or by the end of the process. Without wait, a lock another
   // holds answers EAGAIN at once.

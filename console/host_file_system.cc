@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "console/file_system.h"
 
@@ -172,6 +173,10 @@ class HostFiles : public FileSystem {
     }
     ::close(fd);
     return error;
+  }
+
+  int Rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
 
   int Lock(int file, LockKind kind, bool wait) override {

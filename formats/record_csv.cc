@@ -141,6 +141,17 @@ void SetField(Record& record, const Field& field, const std::string& value, long
 
 }  // namespace
 
+std::string csv_text_cell(const std::string& text) { return CsvField(GuardedText(text)); }
+
+std::string unguarded_text(std::string cell) {
+  if (cell.size() >= 2 && cell[0] == '\'' &&
+      std::string_view("=+-@\t\r").find(cell[1]) != std::string_view::npos)
+    cell.erase(0, 1);
+  return cell;
+}
+
+std::string csv_number_cell(double value) { return Decimal(value); }
+
 std::string csv_header(const FileKind& kind) {
   std::string header = "record";
   for (const Field& field : kind.fields) header += "," + std::string(field.name);

@@ -26,6 +26,14 @@ std::string csv_header(const FileKind& kind);
 // spreadsheet would take for a formula starts with an apostrophe.
 std::string csv_fields(const Record& record, const FileKind& kind);
 
+// A text cell as the dump writes it (the text in UTF-8): a leading
+// apostrophe where a spreadsheet would run it, then quoted as CSV needs.
+// unguarded_text takes the apostrophe off again.
+std::string csv_text_cell(const std::string& text);
+std::string unguarded_text(std::string cell);
+// A number cell: the shortest decimal that reads back the same.
+std::string csv_number_cell(double value);
+
 // Writes path afresh from the CSV: each row is one record, numbered by its
 // "record" column when the header has one, else 1, 2, 3... A field the
 // header does not name is blank (texts) or 0. Returns the records written.

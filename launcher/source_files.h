@@ -9,7 +9,7 @@ namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
 // number whose file went stays empty.
-inline constexpr std::array<std::string_view, 33> kLauncherSourceFiles{
+inline constexpr std::array<std::string_view, 34> kLauncherSourceFiles{
     "",                      // 0: a file not listed
     "record_file.cc",        // 1
     "sequential_reader.cc",  // 2
@@ -35,14 +35,15 @@ inline constexpr std::array<std::string_view, 33> kLauncherSourceFiles{
     "",                  // 20-22
     "program_start.cc",  // 23
     "",
-    "",                 // 24-25
-    "field_editor.cc",  // 26
-    "formats.cc",       // 27
-    "readers.cc",       // 28
-    "error_report.cc",  // 29
-    "contract.cc",      // 30
-    "last_record.cc",   // 31
-    "system_date.cc",   // 32
+    "",                      // 24-25
+    "field_editor.cc",       // 26
+    "formats.cc",            // 27
+    "readers.cc",            // 28
+    "error_report.cc",       // 29
+    "contract.cc",           // 30
+    "last_record.cc",        // 31
+    "system_date.cc",        // 32
+    "text_table_writer.cc",  // 33
 };
 
 }  // namespace tb

@@ -9,7 +9,7 @@ namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
 // number whose file went stays empty.
-inline constexpr std::array<std::string_view, 39> kLedgerSourceFiles{
+inline constexpr std::array<std::string_view, 40> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1
     "sequential_reader.cc",       // 2
@@ -49,6 +49,7 @@ inline constexpr std::array<std::string_view, 39> kLedgerSourceFiles{
     "screen_file.cc",             // 36
     "company_file.cc",            // 37
     "system_date.cc",             // 38
+    "text_table_writer.cc",       // 39
 };
 
 }  // namespace tb

@@ -158,6 +158,44 @@ int FaultFileSystem::SyncDirectory(const std::string& path) {
   events.back().result = result;
   if (result != 0) return result;
   std::erase_if(unsynced_entries_, [&](const std::string& entry) { return SameDirectory(entry, path); });
+  std::erase_if(pending_renames_,
+                [&](const PendingRename& pending) { return SameDirectory(pending.to, path); });
+  return 0;
+}
+
+int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (auto error = Begin({.call = Call::kRename, .path = to})) return *error;
+  PendingRename pending;
+  pending.to = to;
+  {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(to, ignored)) {
+      int fd = -1;
+      bool created = false;
+      if (host_.Open(to, OpenMode::kReadOnly, fd, created) == 0) {
+        FileInfo info;
+        host_.Stat(fd, info);
+        pending.old_bytes.resize(static_cast<size_t>(info.size));
+        size_t got = 0;
+        host_.ReadAt(fd, 0, pending.old_bytes, got);
+        pending.old_bytes.resize(got);
+        host_.Close(fd);
+        pending.had_old = true;
+      }
+    }
+  }
+  const int result = host_.Rename(from, to);
+  events.back().result = result;
+  if (result != 0) return result;
+  // What was not synced of the file moves with it; its old name is gone.
+  if (auto moved = unsynced_.extract(from)) {
+    moved.key() = to;
+    unsynced_.erase(to);
+    unsynced_.insert(std::move(moved));
+  }
+  unsynced_entries_.erase(from);
+  pending_renames_.push_back(std::move(pending));
+  AfterWrite(to, 0, {});
   return 0;
 }
 
@@ -176,9 +214,13 @@ int FaultFileSystem::Unlock(int file) {
 }
 
 void FaultFileSystem::AfterWrite(int file, long long offset, std::span<const uint8_t> bytes) {
+  AfterWrite(PathOf(file), offset, bytes);
+}
+
+void FaultFileSystem::AfterWrite(const std::string& path, long long offset, std::span<const uint8_t> bytes) {
   ++writes_;
   if (cut_ || writes_ != cut_after_) return;
-  Crash(PathOf(file), offset, bytes);
+  Crash(path, offset, bytes);
   cut_ = true;
   throw PowerCut{};
 }
@@ -218,6 +260,21 @@ void FaultFileSystem::Crash(const std::string& cut_path, long long offset, std::
       host_.Close(fd);
     }
   }
+
+  // A rename whose folder was never synced after it did not happen: the
+  // old file is back in its place.
+  for (auto pending = pending_renames_.rbegin(); pending != pending_renames_.rend(); ++pending) {
+    std::error_code ignored;
+    std::filesystem::remove(pending->to, ignored);
+    if (!pending->had_old) continue;
+    int fd = -1;
+    bool created = false;
+    if (host_.Open(pending->to, OpenMode::kReadWrite, fd, created) != 0) continue;
+    size_t done = 0;
+    host_.WriteAt(fd, 0, pending->old_bytes, done);
+    host_.Close(fd);
+  }
+  pending_renames_.clear();
 
   // A file whose directory entry never reached the disk is not there.
   for (const std::string& path : unsynced_entries_) {

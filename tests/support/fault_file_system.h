@@ -29,6 +29,7 @@ enum class Call {
   kTruncate,
   kSync,
   kSyncDirectory,
+  kRename,
   kLock,
   kUnlock
 };
@@ -37,9 +38,11 @@ enum class Call {
 inline bool IsWrite(Call call) {
   return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
 }
+// A rename is no write, but the power may go right after one too: until its
+// folder is synced, a crash leaves the old file in its place.
 
 // One call as the layer saw it. path is the file's (the directory's for
-// kSyncDirectory).
+// kSyncDirectory, the new name for kRename).
 struct FileEvent {
   Call call = Call::kOpen;
   int file = -1;
@@ -78,7 +81,8 @@ class FaultFileSystem : public FileSystem {
   // The nth call (from 1) of this kind on a file of this name answers the
   // errno and does nothing.
   void FailCall(Call call, std::string name, int nth, int error);
-  // The power goes right after the nth write (WriteAt, Append or Truncate).
+  // The power goes right after the nth write (WriteAt, Append or Truncate,
+  // and Rename, counted with them).
   void CutPowerAfterWrite(long nth, CrashLoss loss);
   long Writes() const { return writes_; }
   bool PowerIsCut() const { return cut_; }
@@ -99,6 +103,7 @@ class FaultFileSystem : public FileSystem {
   int Truncate(int file, long long size) override;
   int Sync(int file) override;
   int SyncDirectory(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
   int Lock(int file, LockKind kind, bool wait) override;
   int Unlock(int file) override;
 
@@ -108,6 +113,13 @@ class FaultFileSystem : public FileSystem {
     long long offset = 0;
     std::vector<uint8_t> old_bytes;
     long long old_size = 0;
+  };
+  // A rename whose folder was not synced since: a crash puts back what `to`
+  // held before (or takes `to` away when there was nothing).
+  struct PendingRename {
+    std::string to;
+    bool had_old = false;
+    std::vector<uint8_t> old_bytes;
   };
   struct Fault {
     Call call;
@@ -124,6 +136,7 @@ class FaultFileSystem : public FileSystem {
   void RememberOldBytes(int file, long long offset, long long length);
   // Counts a write that was made; at the chosen one, crashes and throws.
   void AfterWrite(int file, long long offset, std::span<const uint8_t> bytes);
+  void AfterWrite(const std::string& path, long long offset, std::span<const uint8_t> bytes);
   void Crash(const std::string& cut_path, long long offset, std::span<const uint8_t> bytes);
 
   FileSystem& host_ = HostFileSystem();
@@ -132,6 +145,7 @@ class FaultFileSystem : public FileSystem {
   std::map<std::string, std::vector<Undo>> unsynced_;
   // Files made since their directory was last synced.
   std::set<std::string> unsynced_entries_;
+  std::vector<PendingRename> pending_renames_;
   std::vector<Fault> faults_;
   long writes_ = 0;
   long cut_after_ = 0;
