@@ -14,6 +14,7 @@
 #include "console/failure.h"
 #include "launcher/source_files.h"
 #include "ledger/source_files.h"
+#include "setup/source_files.h"
 
 namespace tb {
 namespace {
@@ -68,6 +69,7 @@ TEST(ErrorLocationsTest, EachTableNamesItsFilesAndTheReadmeListsThem) {
   const ProgramTable programs[] = {
       {"ledger", kLedgerSourceFiles, "the numbers of the ledger:"},
       {"launcher", kLauncherSourceFiles, "and of the launcher:"},
+      {"setup", kSetupSourceFiles, "and of the set-up program:"},
   };
   for (const ProgramTable& p : programs) {
     SCOPED_TRACE(p.program);

@@ -16,7 +16,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-programs=(tallybook-ledger tallybook-launcher tallybook)
+programs=(tallybook-ledger tallybook-launcher tallybook-setup tallybook)
 
 if ! scripts/package "$build" >"$scratch/package.log" 2>&1; then
   cat "$scratch/package.log" >&2

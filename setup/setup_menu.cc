@@ -1,0 +1,118 @@
+#include "setup/setup_menu.h"
+
+#include <array>
+#include <string>
+
+#include "console/readers.h"
+#include "formats/class_menu_layout.h"
+#include "setup/company_files.h"
+#include "setup/fields.h"
+#include "setup/table_screens.h"
+
+namespace tb {
+namespace {
+
+struct SetupChoice {
+  std::string_view line;
+  void (*run)(Console&);
+};
+
+void change_company(Console& con) {
+  CompanyLines lines = read_company(con);
+  edit_company(con, lines);
+  write_company(con, lines);
+}
+
+void change_banks(Console& con) {
+  std::vector<BankRow> banks = read_banks(con);
+  edit_banks(con, banks, [&] { write_banks(con, banks); });
+}
+
+// The class menu that SCREEN holds was made from these classes (or there
+// is none yet): it may be made again without asking.
+bool menu_was_made_from(Console& con, const std::vector<ClassRow>& classes) {
+  const auto menu = read_class_menu(con);
+  if (!menu) return true;
+  long shown = 0;
+  return *menu == class_menu_for(classes, shown);
+}
+
+void write_menu_for(Console& con, const std::vector<ClassRow>& classes) {
+  long shown = 0;
+  write_class_menu(con, class_menu_for(classes, shown));
+}
+
+void change_classes(Console& con) {
+  std::vector<ClassRow> classes = read_classes(con);
+  const bool made_here = menu_was_made_from(con, classes);
+  const std::vector<ClassRow> before = classes;
+  edit_classes(con, classes, [&] {
+    write_classes(con, classes);
+    if (made_here) write_menu_for(con, classes);
+  });
+  if (made_here || classes == before) return;
+  con.screen.ClearScreen();
+  ShowLine(con, " CLASS MENU ");
+  ShowLine(con, "");
+  ShowLine(con, " The class menu in SCREEN was not made from the classes here (written by");
+  ShowLine(con, " hand?). The menu made from the classes as they are now:");
+  show_class_menu(con, classes);
+  con.screen.MoveCursor(5, 1);
+  if (ask_yes_no(con, " Replace the class menu in SCREEN with this one?  Y/N")) write_menu_for(con, classes);
+}
+
+void change_class_menu(Console& con) {
+  const std::vector<ClassRow> classes = read_classes(con);
+  con.screen.ClearScreen();
+  ShowLine(con, " CLASS MENU ");
+  ShowLine(con, "");
+  ShowLine(con, " The class menu made from the classes in CLASS:");
+  show_class_menu(con, classes);
+  con.screen.MoveCursor(5, 1);
+  if (!menu_was_made_from(con, classes)) {
+    ShowLine(con, " The class menu in SCREEN now differs from it (written by hand?).");
+  }
+  if (ask_yes_no(con, " Write this class menu to SCREEN?  Y/N")) write_menu_for(con, classes);
+}
+
+constexpr std::array<SetupChoice, 5> kChoices{{
+    {"    A - Company ", change_company},
+    {"    B - Banks ", change_banks},
+    {"    C - Classes ", change_classes},
+    {"    D - Class Menu ", change_class_menu},
+    {"    E - Contractors ", edit_contractors},
+}};
+
+void draw_setup_menu(Console& con) {
+  con.screen.ClearScreen();
+  ShowLine(con, " TALLYBOOK-PRO  SET-UP ");
+  ShowLine(con, "");
+  ShowLine(con, " DO YOU WANT TO CHANGE : ");
+  ShowLine(con, "");
+  ShowLine(con, "    0 - LEAVE THE SET-UP");
+  ShowLine(con, "");
+  for (const SetupChoice& choice : kChoices) ShowLine(con, choice.line);
+  ShowLine(con, "");
+  std::string missing;
+  for (const char* name : {"company", "BANK", "CLASS", "SCREEN"}) {
+    if (!data_file_exists(con, name)) missing += std::string(missing.empty() ? "" : ", ") + name;
+  }
+  if (!missing.empty()) ShowLine(con, " Not in this folder yet: " + missing + " (written when changed here)");
+  ShowLine(con, " Each change is written at once; a ledger that is running sees it at its");
+  ShowLine(con, " next start.");
+}
+
+}  // namespace
+
+void setup_menu(Console& con) {
+  for (;;) {
+    draw_setup_menu(con);
+    const int key = MenuKeyInRange(con, 0, static_cast<int>(kChoices.size()));
+    if (key == 0) break;
+    kChoices[static_cast<size_t>(key - 1)].run(con);
+  }
+  con.screen.ClearScreen();
+  ShowLine(con, " -BYE, Have a nice day");
+}
+
+}  // namespace tb

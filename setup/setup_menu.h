@@ -1,0 +1,11 @@
+// The set-up program's menu for a folder with a company: company, banks,
+// classes, class menu, contractors.
+#pragma once
+
+#include "console/console.h"
+
+namespace tb {
+
+void setup_menu(Console& con);
+
+}  // namespace tb

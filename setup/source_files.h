@@ -1,0 +1,54 @@
+// The set-up program's source files by number, for the locations of its
+// error reports (listed in the README).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tb {
+
+// Numbers once given keep their meaning: new files go at the end. The
+// toolkit's files have the numbers they have in the other programs.
+inline constexpr std::array<std::string_view, 39> kSetupSourceFiles{
+    "",                      // 0: a file not listed
+    "record_file.cc",        // 1
+    "sequential_reader.cc",  // 2
+    "printer.cc",            // 3
+    "date_entry.cc",         // 4
+    "record.cc",             // 5
+    "mbf.cc",                // 6
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",                      // 7-25
+    "field_editor.cc",       // 26
+    "formats.cc",            // 27
+    "readers.cc",            // 28
+    "error_report.cc",       // 29
+    "text_table_writer.cc",  // 30
+    "setup.cc",              // 31
+    "new_company.cc",        // 32
+    "setup_menu.cc",         // 33
+    "table_screens.cc",      // 34
+    "list_editor.cc",        // 35
+    "company_files.cc",      // 36
+    "fields.cc",             // 37
+    "system_date.cc",        // 38
+};
+
+}  // namespace tb

@@ -1,0 +1,220 @@
+#include "setup/table_screens.h"
+
+#include <algorithm>
+
+#include "console/formats.h"
+#include "console/print_target.h"
+#include "console/readers.h"
+#include "formats/class_menu_layout.h"
+#include "formats/contract.h"
+#include "setup/class_templates.h"
+#include "setup/fields.h"
+#include "setup/list_editor.h"
+
+namespace tb {
+namespace {
+
+// The company lines are printed on the 1099 forms beside CONTRACT's texts,
+// and as wide; the names of banks and classes stand beside their numbers.
+constexpr int kLineLength = 30;
+constexpr int kIdLength = 20;
+constexpr int kNameLength = 30;
+
+constexpr std::string_view kTypeWords[] = {"", "Expense", "Revenue", "Neither Expense or Revenue"};
+
+std::string type_word(int type) { return type >= 1 && type <= 3 ? std::string(kTypeWords[type]) : ""; }
+
+std::string federal_id(Console& con, std::string_view initial) {
+  for (;;) {
+    std::string id = ask_text(con, " Federal identification number (EIN 12-3456789 or SSN 123-45-6789) ",
+                              kIdLength, initial);
+    if (looks_like_federal_id(id)) return id;
+    if (ask_yes_no(con, " That is not the form of an EIN or an SSN. Keep it?  Y/N")) return id;
+    initial = id;
+    con.screen.BlankRows(11, 25);
+    con.screen.MoveCursor(11, 1);
+  }
+}
+
+}  // namespace
+
+void edit_company(Console& con, CompanyLines& lines) {
+  con.screen.ClearScreen();
+  ShowLine(con, " COMPANY ");
+  ShowLine(con, "");
+  ShowLine(con, " The company's name, address and number, as its 1099 forms print them.");
+  ShowLine(con, "");
+  lines[0] = ask_text(con, " Company name ", kLineLength, lines[0]);
+  lines[1] = ask_text(con, " Street address ", kLineLength, lines[1]);
+  lines[2] = ask_text(con, " City, state and ZIP code ", kLineLength, lines[2]);
+  lines[3] = federal_id(con, lines[3]);
+  lines[4] = ask_text(con, " Kind of business (the fifth company line) ", kLineLength, lines[4]);
+}
+
+std::vector<BankRow> ask_new_banks(Console& con) {
+  con.screen.ClearScreen();
+  ShowLine(con, " BANKS ");
+  ShowLine(con, "");
+  ShowLine(con, " Up to 5 banks. Banks 1 and 2 keep running balances in the book;");
+  ShowLine(con, " banks 3 to 5 are named on transactions only.");
+  ShowLine(con, "");
+  const long count = ask_whole_number(con, " How many banks?  1 - 5", 2, 1, kMaxBanks);
+  std::vector<BankRow> banks(static_cast<size_t>(count));
+  for (long n = 1; n <= count; ++n) {
+    banks[static_cast<size_t>(n - 1)].name = ask_text(con, " Name of bank " + std::to_string(n), kNameLength);
+  }
+  return banks;
+}
+
+OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& banks) {
+  con.screen.ClearScreen();
+  ShowLine(con, " OPENING BALANCES ");
+  ShowLine(con, "");
+  ShowLine(con, " The balances of banks 1 and 2 on the day the book starts. They are written");
+  ShowLine(con, " as the book's first records, and the running balances start there.");
+  ShowLine(con, "");
+  OpeningBalances opening;
+  for (size_t n = 1; n <= 2 && n <= banks.size(); ++n) {
+    const double amount =
+        ask_amount(con, " Opening balance of bank " + std::to_string(n) + ", " + banks[n - 1].name);
+    (n == 1 ? opening.bank1 : opening.bank2) = amount;
+  }
+  opening.month = static_cast<int>(ask_whole_number(con, " Month of the opening balances  1 - 12", 2, 1, 12));
+  opening.day = static_cast<int>(ask_whole_number(con, " Day of the opening balances  1 - 31", 2, 1, 31));
+  return opening;
+}
+
+std::vector<ClassRow> choose_class_template(Console& con) {
+  con.screen.ClearScreen();
+  ShowLine(con, " CLASSES ");
+  ShowLine(con, "");
+  ShowLine(con, " Start the list of classes from: ");
+  ShowLine(con, "");
+  const auto templates = class_templates();
+  for (const ClassTemplate& choice : templates) ShowLine(con, choice.menu_line);
+  ShowLine(con, "");
+  ShowLine(con, " The classes can be changed next, and at any time later.");
+  const int chosen = MenuKeyInRange(con, 1, static_cast<int>(templates.size()));
+  const auto classes = templates[static_cast<size_t>(chosen - 1)].classes;
+  return {classes.begin(), classes.end()};
+}
+
+void edit_banks(Console& con, std::vector<BankRow>& banks, const std::function<void()>& saved) {
+  ListEditor editor;
+  editor.title = " BANKS   (banks 1 and 2 keep running balances) ";
+  editor.noun = "bank";
+  editor.most = kMaxBanks;
+  editor.count = [&] { return static_cast<long>(banks.size()); };
+  editor.draw_list = [&](long) {
+    for (size_t n = 1; n <= banks.size(); ++n) {
+      Out(con.screen).Text(FormatNumber(static_cast<double>(n))).Text(banks[n - 1].name).End();
+    }
+  };
+  editor.edit = [&](long n) {
+    const auto at = static_cast<size_t>(n - 1);
+    const std::string initial = at < banks.size() ? banks[at].name : "";
+    const std::string name = ask_text(con, " Name of bank " + std::to_string(n), kNameLength, initial);
+    if (at < banks.size()) {
+      banks[at].name = name;
+    } else {
+      banks.push_back(BankRow{.name = name, .number_1 = 0, .number_2 = 0});
+    }
+    saved();
+  };
+  editor.remove_last = [&] {
+    banks.pop_back();
+    saved();
+  };
+  editor.used_by = [&](long n) { return record_using(con, BookUse::kBank, n); };
+  run_list_editor(con, editor);
+}
+
+ClassMenuRows class_menu_for(const std::vector<ClassRow>& classes, long& shown) {
+  size_t fitting = 0;
+  ClassMenuRows menu = LayOutClassMenuThatFits(classes, fitting);
+  shown = static_cast<long>(fitting);
+  return menu;
+}
+
+void show_class_menu(Console& con, const std::vector<ClassRow>& classes) {
+  long shown = 0;
+  const ClassMenuRows menu = class_menu_for(classes, shown);
+  if (shown < static_cast<long>(classes.size())) {
+    con.screen.MoveCursor(11, 1);
+    ShowLine(con, " The classes do not fit in the class menu's 12 lines: it lists 1 to " +
+                      std::to_string(shown) + ".");
+  }
+  con.screen.MoveCursor(12, 1);
+  for (const std::string& line : menu) ShowLine(con, line);
+}
+
+void edit_classes(Console& con, std::vector<ClassRow>& classes, const std::function<void()>& saved) {
+  ListEditor editor;
+  editor.title = " CLASSES ";
+  editor.noun = "class";
+  editor.most = kMaxClasses;
+  editor.count = [&] { return static_cast<long>(classes.size()); };
+  editor.draw_list = [&](long) { show_class_menu(con, classes); };
+  editor.edit = [&](long n) {
+    const auto at = static_cast<size_t>(n - 1);
+    ClassRow row = at < classes.size() ? classes[at] : ClassRow{.name = "", .type = 1, .extra = 0};
+    row.name = ask_text(con, " Name of class " + std::to_string(n), kNameLength, row.name);
+    ShowLine(con, " Type of class " + std::to_string(n) +
+                      (at < classes.size() ? " (now " + type_word(row.type) + ")" : ""));
+    row.type = static_cast<int>(
+        ask_whole_number(con, "   1 - Expense   2 - Revenue   3 - Neither Expense or Revenue", 2, 1, 3));
+    if (at < classes.size()) {
+      classes[at] = row;
+    } else {
+      classes.push_back(row);
+    }
+    saved();
+  };
+  editor.remove_last = [&] {
+    classes.pop_back();
+    saved();
+  };
+  editor.used_by = [&](long n) { return record_using(con, BookUse::kClass, n); };
+  run_list_editor(con, editor);
+}
+
+void edit_contractors(Console& con) {
+  std::vector<Contractor> contractors = read_contractors(con);
+  constexpr long kPerPage = 24;  // two columns of rows 12-23
+  ListEditor editor;
+  editor.title = " CONTRACTORS   (the payees of the 1099 forms) ";
+  editor.noun = "contractor";
+  editor.most = kMaxContractors;
+  editor.count = [&] { return static_cast<long>(contractors.size()); };
+  editor.draw_list = [&](long around) {
+    const long first = (std::max(around, 1L) - 1) / kPerPage * kPerPage + 1;
+    const long last = std::min(static_cast<long>(contractors.size()), first + kPerPage - 1);
+    for (long n = first; n <= last; ++n) {
+      Out(con.screen)
+          .Text(FormatNumber(static_cast<double>(n)))
+          .Text(contractors[static_cast<size_t>(n - 1)].name);
+      if ((n - first) % 2 == 1) {
+        con.screen.EndLine();
+      } else {
+        TabTo(con.screen, 40);
+      }
+    }
+  };
+  editor.edit = [&](long n) {
+    const auto at = static_cast<size_t>(n - 1);
+    Contractor row = at < contractors.size() ? contractors[at] : Contractor{};
+    row.name = ask_text(con, " Name of contractor " + std::to_string(n), 30, row.name);
+    row.street = ask_text(con, " Street address ", 30, row.street);
+    row.city_state_zip = ask_text(con, " City, state and ZIP code ", 30, row.city_state_zip);
+    row.id_number = ask_text(con, " Identification number ", 20, row.id_number);
+    write_contractor(con, n, row);
+    if (at < contractors.size()) {
+      contractors[at] = row;
+    } else {
+      contractors.push_back(row);
+    }
+  };
+  run_list_editor(con, editor);
+}
+
+}  // namespace tb
