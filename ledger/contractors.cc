@@ -75,13 +75,12 @@ void print_blank_lines(Printer& printer, int count) {
 
 // The 22 lines of one contractor's form, with the total_paid last stored.
 void print_1099_form(Ledger& ledger, const CompanyInfo& company, long number) {
-  namespace f = contract_layout;
-  const Record& record = ledger.contract->Read(number);
-  const std::string name = record.GetText(f::name);
-  const std::string street = record.GetText(f::street);
-  const std::string city_state_zip = record.GetText(f::city_state_zip);
-  const std::string id_number = record.GetText(f::id_number);
-  const double total_paid = record.GetDouble(f::total_paid);
+  const ContractRecord contract = decode_contract(ledger.contract->Read(number));
+  const std::string& name = contract.name;
+  const std::string& street = contract.street;
+  const std::string& city_state_zip = contract.city_state_zip;
+  const std::string& id_number = contract.id_number;
+  const double total_paid = contract.total_paid;
 
   Printer& printer = ledger.con.printer;
   print_blank_lines(printer, 5);
