@@ -232,17 +232,9 @@ inline constexpr std::string_view kDemoBank2 = "1893.17";
 inline std::string DemoContract() {
   const char* names[] = {"Dale Hendricks Plumbing", "Rosa Alvarez Electric", "Kim Lee Painting",
                          "Bert Olson Roofing", "Northside Lumber Hauling"};
-  std::string bytes;
-  Record record(contract_layout::kLength);
-  for (const char* name : names) {
-    record.Clear();
-    record.SetText(contract_layout::name, name);
-    record.SetText(contract_layout::street, "");
-    record.SetText(contract_layout::city_state_zip, "");
-    record.SetText(contract_layout::id_number, "");
-    bytes += Bytes(record);
-  }
-  return bytes;
+  std::vector<ContractRecord> contracts;
+  for (const char* name : names) contracts.push_back({name, "", "", "", 0});
+  return EncodeContracts(contracts);
 }
 
 inline std::string DemoFile(std::string_view name) {

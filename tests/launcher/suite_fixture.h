@@ -109,10 +109,7 @@ inline std::string AccountBytes(std::string_view name) {
 }
 
 inline std::string ContractorBytes(std::string_view name) {
-  Record r(contract_layout::kLength);
-  r.SetText(contract_layout::name, name);
-  r.SetText(contract_layout::street, "1 Oak Lane");
-  return Bytes(r);
+  return EncodeContracts({{std::string(name), "1 Oak Lane", "", "", 0}});
 }
 
 // Concatenates the records built by make from each row.
