@@ -43,11 +43,11 @@ BookFile::BookFile(const FileAccess& files, const std::string& path, int record_
       records_(file_.RecordCount(where)),
       trailing_(file_.TrailingBytes(where)) {}
 
-bool AllZero(const Record& record) {
-  const auto bytes = record.Bytes();
-  return bytes.empty() ||
-         (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+bool AllZero(const uint8_t* bytes, size_t length) {
+  return length == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, length - 1) == 0);
 }
+
+bool AllZero(const Record& record) { return AllZero(record.Bytes().data(), record.Bytes().size()); }
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

@@ -50,6 +50,12 @@ class BookFile {
   const Record& Read(long n, SourceLocation where = SourceLocation::current()) {
     return file_.Read(n, where);
   }
+  // Record n's bytes (RecordLength() of them), as Read gives them, without
+  // copying them out of the read-ahead block; valid until the next read.
+  const uint8_t* Peek(long n, SourceLocation where = SourceLocation::current()) {
+    long count = 0;
+    return file_.PeekRun(n, 1, count, where);
+  }
 
  private:
   RecordFile file_;
@@ -60,6 +66,7 @@ class BookFile {
 
 // True when every byte of the record is zero: space never written.
 bool AllZero(const Record& record);
+bool AllZero(const uint8_t* bytes, size_t length);
 
 // The text without its leading and trailing blanks.
 std::string Trimmed(std::string_view text);

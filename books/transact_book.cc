@@ -17,8 +17,7 @@ int TransactBook::Places() {
   if (places_ >= 0) return places_;
   int places = kFewestPlaces;
   for (long n = 1; n <= records_ && places < kMostPlaces; ++n) {
-    const double amount =
-        transaction_bytes::number_at(file_.Read(n).Bytes().data(), transaction_layout::amount);
+    const double amount = transaction_bytes::number_at(file_.Peek(n), transaction_layout::amount);
     // Most amounts are written at the places found so far; only the others
     // are looked at more closely.
     if (Micros(amount, places) == Micros(amount, kMostPlaces)) continue;
@@ -29,12 +28,11 @@ int TransactBook::Places() {
 }
 
 BookEntry TransactBook::Entry(long n) {
-  namespace f = transaction_layout;
   const int places = Places();
-  const Record& record = file_.Read(n);
+  const uint8_t* bytes = file_.Peek(n);
   BookEntry entry;
   entry.number = n;
-  if (AllZero(record)) {
+  if (AllZero(bytes, transaction_layout::kLength)) {
     // Space never written (a hole in a sparse file): no date, amounts zero.
     entry.amount = 0;
     entry.balance = {0, 0};
@@ -43,7 +41,7 @@ BookEntry TransactBook::Entry(long n) {
     return entry;
   }
   // The record is whole: its figures come straight from its bytes.
-  const TransactionFigures t = decode_transaction_figures(record.Bytes().data());
+  const TransactionFigures t = decode_transaction_figures(bytes);
   entry.month = t.month;
   entry.day = t.day;
   entry.class_number = t.class_number;
