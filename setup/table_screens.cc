@@ -148,13 +148,48 @@ void show_class_menu(Console& con, const std::vector<ClassRow>& classes) {
   for (const std::string& line : menu) ShowLine(con, line);
 }
 
+namespace {
+
+// More classes than the class menu holds: the page of them (three columns
+// of rows 12-23) that holds the one last changed, so that every class can
+// be seen while it is changed.
+void list_classes_around(Console& con, const std::vector<ClassRow>& classes, long around) {
+  constexpr long kRows = 12;
+  constexpr long kPerPage = 3 * kRows;
+  constexpr size_t kColumnWidth = 26;
+  con.screen.MoveCursor(11, 1);
+  ShowLine(con, " More classes than the class menu's 12 lines hold: it lists the first ones.");
+  const long first = (std::max(around, 1L) - 1) / kPerPage * kPerPage + 1;
+  const long last = std::min(static_cast<long>(classes.size()), first + kPerPage - 1);
+  for (long n = first; n <= last; ++n) {
+    const long place = n - first;
+    std::string entry = std::to_string(n);
+    entry.insert(0, entry.size() < 3 ? 3 - entry.size() : 0, ' ');
+    entry += " " + classes[static_cast<size_t>(n - 1)].name;
+    if (entry.size() > kColumnWidth - 1) entry.resize(kColumnWidth - 1);
+    con.screen.MoveCursor(static_cast<int>(12 + place % kRows),
+                          static_cast<int>(1 + place / kRows * kColumnWidth));
+    con.screen.PrintText(entry);
+  }
+}
+
+}  // namespace
+
 void edit_classes(Console& con, std::vector<ClassRow>& classes, const std::function<void()>& saved) {
   ListEditor editor;
   editor.title = " CLASSES ";
   editor.noun = "class";
   editor.most = kMaxClasses;
   editor.count = [&] { return static_cast<long>(classes.size()); };
-  editor.draw_list = [&](long) { show_class_menu(con, classes); };
+  editor.draw_list = [&](long around) {
+    long shown = 0;
+    class_menu_for(classes, shown);
+    if (shown == static_cast<long>(classes.size())) {
+      show_class_menu(con, classes);
+    } else {
+      list_classes_around(con, classes, around);
+    }
+  };
   editor.edit = [&](long n) {
     const auto at = static_cast<size_t>(n - 1);
     ClassRow row = at < classes.size() ? classes[at] : ClassRow{.name = "", .type = 1, .extra = 0};

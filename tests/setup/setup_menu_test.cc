@@ -131,5 +131,18 @@ TEST(SetupMenuTest, AContractorIsChangedInPlaceWithItsTotalKept) {
   EXPECT_EQ(second.GetDouble(contract_layout::total_paid), 0);
 }
 
+TEST(SetupMenuTest, MoreClassesThanTheMenuHoldsAreListedAPageAtATime) {
+  std::string classes = "40\r\n";
+  for (int n = 1; n <= 40; ++n) classes += "Class number " + std::to_string(n) + ",1,0\r\n";
+  Company company("xC41<ret>Fuel<ret>1<ret>");
+  company.s.dir.Write("CLASS", classes);
+  EXPECT_EQ(company.Run(), -1);
+  EXPECT_EQ(company.s.Row(11), " More classes than the class menu's 12 lines hold: it lists the first ones.");
+  EXPECT_EQ(company.s.Row(12), " 37 Class number 37");
+  EXPECT_EQ(company.s.Row(16), " 41 Fuel");
+  EXPECT_TRUE(company.s.dir.Read("CLASS").starts_with("41\r\n"));
+  EXPECT_TRUE(company.s.dir.Read("CLASS").ends_with("Class number 40,1,0\r\nFuel,1,0\r\n"));
+}
+
 }  // namespace
 }  // namespace tb
