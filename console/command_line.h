@@ -7,9 +7,9 @@
 
 namespace tb {
 
-// The version, kept only here: CMakeLists.txt reads it for the Debian package, whose newest
-// packaging/changelog entry must name it (tests/package checks that).
-inline constexpr std::string_view kTallybookVersion = "1.0.0";
+// The version of project() in CMakeLists.txt, which the Debian package
+// takes too.
+inline constexpr std::string_view kTallybookVersion = TALLYBOOK_VERSION;
 
 // The last part of a program path, or the fallback when there is none.
 std::string_view ProgramName(const char* argv0, std::string_view fallback);
