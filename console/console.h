@@ -1,5 +1,7 @@
-// The console context: the screen, the keyboard, the printer and the
-// toolkit's result variables, owned by the program and passed by reference.
+// The console context: the screen, the keyboard, the printer, the settings
+// and the file layer, with the program's own form of numeric fields and its
+// error-location table; owned by the program and passed by reference. It
+// holds no reader's result: the readers return what they read.
 #pragma once
 
 #include <array>
