@@ -8,8 +8,6 @@
 
 #include "console/readers.h"
 #include "console/system_date.h"
-#include "launcher/launcher_forms.h"
-#include "ledger/ledger_date_screen.h"
 #include "tests/console/date_variable.h"
 #include "tests/support/session.h"
 
@@ -20,19 +18,41 @@ using test::ClockDate;
 using test::DateVariable;
 using test::Session;
 
-constexpr const char* kLedgerMenu1 = "1-January  2-February  3-March       4-April    5-May       6-June";
-constexpr const char* kLedgerMenu2 = "7-July     8-August    9-September  10-October 11-November 12-December";
-constexpr const char* kLauncherMenu1 = "1-January  2-February  3-March     4-April    5-May        6-June";
-constexpr const char* kLauncherMenu2 =
+constexpr const char* kPlainMenu1 = "1-January  2-February  3-March       4-April    5-May       6-June";
+constexpr const char* kPlainMenu2 = "7-July     8-August    9-September  10-October 11-November 12-December";
+constexpr const char* kDayNumberMenu1 = "1-January  2-February  3-March     4-April    5-May        6-June";
+constexpr const char* kDayNumberMenu2 =
     "7-July     8-August    9-September 10-October 11-November 12-December";
+
+// Two forms of the date screen, in the programs' words: one that only asks,
+// and one that shows the day number and sets the system date, with fields
+// of 12 cells whose space bar deletes.
+constexpr DateScreen kPlainForm{
+    " Is the Date Correct?  Y/N", kPlainMenu1, kPlainMenu2, "Enter Today's Date",
+    "Enter Today's Year ",        1900,        2100,
+    /*shows_day_number=*/false,
+    /*sets_system_date=*/false,
+};
+constexpr DateScreen kDayNumberForm{
+    "Is the Date Correct?  Y/N",
+    kDayNumberMenu1,
+    kDayNumberMenu2,
+    "Enter Today's Date   1 - 31",
+    "Enter Today's Year  1986 to 2099",
+    1986,
+    2099,
+    /*shows_day_number=*/true,
+    /*sets_system_date=*/true,
+};
+constexpr NumberFieldForm kTwelveCells{12, true};
 
 class DateEntryTest : public test::DateVariableTest {
  protected:
   // Runs the date screen on the keys; the date is nothing when the keys ran
   // out first.
   std::optional<CalendarDate> Run(Session& s, const DateScreen& form) {
-    // The launcher's screen comes with its own numeric fields.
-    s.con.number_fields = form.sets_system_date ? kLauncherNumberFields : NumberFieldForm{};
+    // The day-number form comes with its own numeric fields.
+    s.con.number_fields = form.sets_system_date ? kTwelveCells : NumberFieldForm{};
     CalendarDate today;
     int result = s.Run([&](Console& con) {
       today = EnterTodaysDate(con, form);
@@ -43,10 +63,10 @@ class DateEntryTest : public test::DateVariableTest {
   }
 };
 
-TEST_F(DateEntryTest, LedgerConfirmsTheSystemDateAtOnce) {
+TEST_F(DateEntryTest, PlainFormConfirmsTheSystemDateAtOnce) {
   setenv("TALLYBOOK_DATE", "03-05-1980", 1);  // outside the years that may be typed
   Session s("y");
-  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{5, 3, 1980}));
+  EXPECT_EQ(Run(s, kPlainForm), (CalendarDate{5, 3, 1980}));
   EXPECT_EQ(s.Rows(1, 5), " 5 Mar 1980\n\n\n Is the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.RowText(1).substr(0, 12), " 5 Mar 1980 ");
   EXPECT_EQ(s.con.screen.Row(), 5);
@@ -54,26 +74,26 @@ TEST_F(DateEntryTest, LedgerConfirmsTheSystemDateAtOnce) {
   EXPECT_EQ(DateVariable(), "03-05-1980");
 }
 
-TEST_F(DateEntryTest, LauncherConfirmsTheSystemDateAtOnce) {
+TEST_F(DateEntryTest, DayNumberFormConfirmsTheSystemDateAtOnce) {
   setenv("TALLYBOOK_DATE", "12-31-1980", 1);
   Session s("{Y}");
-  EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 12, 1980}));
+  EXPECT_EQ(Run(s, kDayNumberForm), (CalendarDate{31, 12, 1980}));
   EXPECT_EQ(s.Rows(1, 7), " 31 Dec 1980\n\n\nSequential day number 366\n\nIs the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.Row(), 7);
   EXPECT_EQ(DateVariable(), "12-31-1980");  // confirming sets nothing
 }
 
-TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
+TEST_F(DateEntryTest, PlainFormTypedDateWithRefusals) {
   setenv("TALLYBOOK_DATE", "01-15-1999", 1);
   Session s(
       "xn"
       "0<ret>13<ret><ret>3<ret>"
       "0<ret>32<ret>5<ret>"
       "1899<ret>2101<ret>1987<ret>");
-  EXPECT_EQ(Run(s, kLedgerDateScreen), std::nullopt);  // waits at the question
+  EXPECT_EQ(Run(s, kPlainForm), std::nullopt);  // waits at the question
   EXPECT_EQ(s.Rows(1, 4), " 5 Mar 1987\n\n Is the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.Row(), 4);
-  EXPECT_EQ(DateVariable(), "01-15-1999");  // the ledger never sets the system date
+  EXPECT_EQ(DateVariable(), "01-15-1999");  // this form never sets the system date
 
   // The screen before the last clear, replayed without the final Enter.
   Session before(
@@ -81,10 +101,10 @@ TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
       "0<ret>13<ret><ret>3<ret>"
       "0<ret>32<ret>5<ret>"
       "1899<ret>2101<ret>1987");
-  Run(before, kLedgerDateScreen);
+  Run(before, kPlainForm);
   EXPECT_EQ(before.Rows(1, 20),
             std::string(" 15 Jan 1999\n\n\n Is the Date Correct?  Y/N\n") +  //
-                "Enter the month\n" + kLedgerMenu1 + "\n" + kLedgerMenu2 + "\n\n" +
+                "Enter the month\n" + kPlainMenu1 + "\n" + kPlainMenu2 + "\n\n" +
                 ">0_<\n>13<\n>0_<\n>3_<\n"
                 "Enter Today's Date\n>0_<\n>32<\n>5_<\n"
                 "Enter Today's Year\n>1899____<\n>2101____<\n>1987____<");
@@ -92,17 +112,17 @@ TEST_F(DateEntryTest, LedgerTypedDateWithRefusals) {
   EXPECT_EQ(before.con.screen.RowText(17).substr(0, 19), "Enter Today's Year ");
 }
 
-TEST_F(DateEntryTest, LedgerConfirmsATypedDateAndCanCorrectAgain) {
+TEST_F(DateEntryTest, PlainFormConfirmsATypedDateAndCanCorrectAgain) {
   setenv("TALLYBOOK_DATE", "01-15-1999", 1);
   Session s("n3<ret>5<ret>1987<ret>n12<ret>24<ret>2100<ret>y");
-  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{24, 12, 2100}));
+  EXPECT_EQ(Run(s, kPlainForm), (CalendarDate{24, 12, 2100}));
   EXPECT_EQ(s.Rows(1, 4), " 24 Dec 2100\n\n Is the Date Correct?  Y/N\n");
 }
 
-TEST_F(DateEntryTest, LauncherTypedDateShowsDayNumberAndSetsTheSystemDate) {
+TEST_F(DateEntryTest, DayNumberFormTypedDateShowsDayNumberAndSetsTheSystemDate) {
   setenv("TALLYBOOK_DATE", "06-30-1990", 1);
   Session s("n3<ret>5<ret>1987<ret>");
-  EXPECT_EQ(Run(s, kLauncherDateScreen), std::nullopt);
+  EXPECT_EQ(Run(s, kDayNumberForm), std::nullopt);
   EXPECT_EQ(s.Rows(1, 6), " 5  Mar 1987\n\nSequential day number 64\n\nIs the Date Correct?  Y/N\n");
   EXPECT_EQ(s.con.screen.RowText(1).substr(0, 13), " 5  Mar 1987 ");
   EXPECT_EQ(s.con.screen.Row(), 6);
@@ -111,17 +131,17 @@ TEST_F(DateEntryTest, LauncherTypedDateShowsDayNumberAndSetsTheSystemDate) {
 
   setenv("TALLYBOOK_DATE", "06-30-1990", 1);
   Session before("n3<ret>5<ret>1987");
-  Run(before, kLauncherDateScreen);
+  Run(before, kDayNumberForm);
   EXPECT_EQ(before.Rows(1, 17),
             std::string(" 30 Jun 1990\n\n\nSequential day number 181\n\nIs the Date Correct?  Y/N\n\n") +
-                "Enter the month\n" + kLauncherMenu1 + "\n" + kLauncherMenu2 + "\n\n" +
+                "Enter the month\n" + kDayNumberMenu1 + "\n" + kDayNumberMenu2 + "\n\n" +
                 ">3_<\nEnter Today's Date   1 - 31\n>5_<\nEnter Today's Year  1986 to 2099\n>1987____<\n");
 }
 
-TEST_F(DateEntryTest, LauncherConfirmsAfterTypingAndSetsEachTypedDate) {
+TEST_F(DateEntryTest, DayNumberFormConfirmsAfterTypingAndSetsEachTypedDate) {
   setenv("TALLYBOOK_DATE", "06-30-1990", 1);
   Session s("n12<ret>9<ret>1999<ret>n2<ret>31<ret>2000<ret>y");
-  EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 2, 2000}));
+  EXPECT_EQ(Run(s, kDayNumberForm), (CalendarDate{31, 2, 2000}));
   EXPECT_EQ(s.Rows(1, 5), " 31  Feb 2000\n\nSequential day number 62\n\nIs the Date Correct?  Y/N");
   EXPECT_EQ(DateVariable(), "02-31-2000");
   EXPECT_EQ(ReadSystemDate(), "02-31-2000");  // a typed 31 February reads back
@@ -133,13 +153,13 @@ TEST_F(DateEntryTest, AcceptedYearsOfEachForm) {
     const char* year;
     bool accepted;
   } cases[] = {
-      {kLedgerDateScreen, "1899", false},   {kLedgerDateScreen, "1900", true},
-      {kLedgerDateScreen, "2100", true},    {kLedgerDateScreen, "2101", false},
-      {kLedgerDateScreen, "1,987", true},   {kLedgerDateScreen, "-1987", false},
-      {kLedgerDateScreen, "", false},       {kLauncherDateScreen, "1985", false},
-      {kLauncherDateScreen, "1986", true},  {kLauncherDateScreen, "2099", true},
-      {kLauncherDateScreen, "2100", false}, {kLauncherDateScreen, "1,987", true},
-      {kLauncherDateScreen, "", false},     {kLauncherDateScreen, "198765432101", false},
+      {kPlainForm, "1899", false},     {kPlainForm, "1900", true},
+      {kPlainForm, "2100", true},      {kPlainForm, "2101", false},
+      {kPlainForm, "1,987", true},     {kPlainForm, "-1987", false},
+      {kPlainForm, "", false},         {kDayNumberForm, "1985", false},
+      {kDayNumberForm, "1986", true},  {kDayNumberForm, "2099", true},
+      {kDayNumberForm, "2100", false}, {kDayNumberForm, "1,987", true},
+      {kDayNumberForm, "", false},     {kDayNumberForm, "198765432101", false},
   };
   for (const auto& c : cases) {
     setenv("TALLYBOOK_DATE", "01-01-1990", 1);
@@ -158,18 +178,18 @@ TEST_F(DateEntryTest, AcceptedYearsOfEachForm) {
   }
 }
 
-TEST_F(DateEntryTest, TypedThirtyFirstOfFebruaryIsKeptByTheLedger) {
+TEST_F(DateEntryTest, TypedThirtyFirstOfFebruaryIsKeptByThePlainForm) {
   setenv("TALLYBOOK_DATE", "01-01-1990", 1);
   Session s("n2<ret>31<ret>1988<ret>y");
-  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{31, 2, 1988}));
+  EXPECT_EQ(Run(s, kPlainForm), (CalendarDate{31, 2, 1988}));
   EXPECT_EQ(s.Row(1), " 31 Feb 1988");
 }
 
-TEST_F(DateEntryTest, LauncherFieldsTakeTwelveCellsAndRefuseLongValues) {
+TEST_F(DateEntryTest, DayNumberFormFieldsTakeTwelveCellsAndRefuseLongValues) {
   setenv("TALLYBOOK_DATE", "01-01-1990", 1);
   // 013 is 13, refused; 0004 is 4.
   Session s("n013<ret>0004<ret>31<ret>1987<ret>y");
-  EXPECT_EQ(Run(s, kLauncherDateScreen), (CalendarDate{31, 4, 1987}));
+  EXPECT_EQ(Run(s, kDayNumberForm), (CalendarDate{31, 4, 1987}));
   EXPECT_EQ(DateVariable(), "04-31-1987");
 }
 
@@ -179,7 +199,7 @@ TEST_F(DateEntryTest, RefusedFieldsScrollRatherThanRunOffTheScreen) {
   for (int i = 0; i < 40; ++i) keys += "99<ret>";
   keys += "1<ret>1<ret>1990<ret>y";
   Session s(keys);
-  EXPECT_EQ(Run(s, kLedgerDateScreen), (CalendarDate{1, 1, 1990}));
+  EXPECT_EQ(Run(s, kPlainForm), (CalendarDate{1, 1, 1990}));
   EXPECT_EQ(s.Row(1), " 1 Jan 1990");
 }
 
@@ -187,7 +207,7 @@ TEST_F(DateEntryTest, ClockDateWhenTheVariableIsBad) {
   setenv("TALLYBOOK_DATE", "99-99-9999", 1);
   const std::string clock = ClockDate();
   Session s("y");
-  std::optional<CalendarDate> today = Run(s, kLedgerDateScreen);
+  std::optional<CalendarDate> today = Run(s, kPlainForm);
   ASSERT_TRUE(today.has_value());
   const std::string shown = ClockDate();
   // The clock's date, even across midnight.

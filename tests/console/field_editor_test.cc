@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "launcher/launcher_forms.h"
 #include "tests/support/session.h"
 
 namespace tb {
@@ -14,7 +13,9 @@ namespace {
 using test::Session;
 
 constexpr NumberFieldForm kLedger{};
-constexpr NumberFieldForm kLauncher = kLauncherNumberFields;
+// A program's form of numeric fields that edits 12 cells whatever the width
+// and deletes with the space bar, as the launcher's does.
+constexpr NumberFieldForm kLauncher{12, true};
 
 struct NumberCase {
   NumberFieldForm form;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "console/failure.h"
-#include "ledger/source_files.h"
 #include "tests/console/date_variable.h"
 
 namespace tb {
@@ -17,6 +16,10 @@ using test::DateVariable;
 using test::SetDateVariable;
 
 using SystemDateTest = test::DateVariableTest;
+
+// A program's file numbers with this file's at 1.
+constexpr std::string_view kFiles[] = {"", "system_date.cc"};
+constexpr SourceFileTable kTable(kFiles);
 
 TEST_F(SystemDateTest, SystemDateFromTheVariableOrTheClock) {
   const struct {
@@ -53,7 +56,7 @@ TEST_F(SystemDateTest, SetSystemDateRefusesTextThatIsNoDate) {
       ADD_FAILURE() << bad;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kIllegalFunctionCall) << bad;
-      EXPECT_EQ(LocationNumber(failure, kLedgerSourceFiles) / 1000, 38) << bad;  // system_date.cc
+      EXPECT_EQ(LocationNumber(failure, kTable) / 1000, 1) << bad;
     }
   }
   EXPECT_EQ(DateVariable(), "11-30-2001");
