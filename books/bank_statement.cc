@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/calendar.h"
+
 namespace tb::books {
 namespace {
 
@@ -92,10 +94,7 @@ long DayNumber(const StatementDate& date) {
 
 bool IsValidDate(const StatementDate& date) {
   if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1) return false;
-  constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-  const int length = date.month == 2 && leap ? 29 : kLengths[date.month - 1];
-  return date.day <= length;
+  return date.day <= DaysInMonth(date.month, date.year);
 }
 
 std::string DateText(const StatementDate& date) {
