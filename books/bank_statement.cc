@@ -1,6 +1,7 @@
 #include "books/bank_statement.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
@@ -98,8 +99,24 @@ bool IsValidDate(const StatementDate& date) {
 }
 
 std::string DateText(const StatementDate& date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  // Written digit by digit: a report says a date for each of thousands of
+  // lines. Anything outside the plain range goes the long way.
+  if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 ||
+      date.day > 99) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+  }
+  std::string text(10, '-');
+  const auto digit = [](int value) { return static_cast<char>('0' + value); };
+  text[0] = digit(date.year / 1000);
+  text[1] = digit(date.year / 100 % 10);
+  text[2] = digit(date.year / 10 % 10);
+  text[3] = digit(date.year % 10);
+  text[5] = digit(date.month / 10);
+  text[6] = digit(date.month % 10);
+  text[8] = digit(date.day / 10);
+  text[9] = digit(date.day % 10);
   return text;
 }
 
@@ -152,9 +169,15 @@ std::optional<long long> ParseCents(std::string_view text) {
 std::string CentsText(long long cents) {
   const unsigned long long magnitude =
       cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  // As "%s%llu.%02llu" would write it, without the formatting machinery.
   char text[40];
-  std::snprintf(text, sizeof text, "%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
-  return text;
+  char* at = text;
+  if (cents < 0) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, magnitude / 100).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + magnitude % 100 / 10);
+  *at++ = static_cast<char>('0' + magnitude % 10);
+  return {text, at};
 }
 
 std::string Utf8FromCp1252(std::string_view bytes) {

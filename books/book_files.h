@@ -56,6 +56,11 @@ class BookFile {
     long count = 0;
     return file_.PeekRun(n, 1, count, where);
   }
+  // Records n, n + 1, ... straight from the read-ahead block, as
+  // RecordFile::PeekRun gives them.
+  const uint8_t* PeekRun(long n, long most, long& count, SourceLocation where = SourceLocation::current()) {
+    return file_.PeekRun(n, most, count, where);
+  }
 
  private:
   RecordFile file_;

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "books/csv_profile.h"
 #include "books/csv_statement.h"
@@ -114,17 +114,37 @@ int WriteGuess(BooksRun& run, const StatementOptions& options, const std::string
 
 std::string MonthDayText(int month, int day) { return std::to_string(month) + "/" + std::to_string(day); }
 
+// Numbers appended without a string of their own: the report says tens of
+// thousands of them.
+void AppendNumber(std::string& text, long long number) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<size_t>(end - digits));
+}
+
+void AppendMonthDay(std::string& text, int month, int day) {
+  AppendNumber(text, month);
+  text += '/';
+  AppendNumber(text, day);
+}
+
 // "check 3001" / "deposit" / "withdrawal" and the rest of a bank line.
-std::string LineText(const StatementLine& line) {
-  std::string text;
+void AppendLineText(std::string& text, const StatementLine& line) {
   if (line.check_number && line.cents < 0) {
-    text = "check " + std::to_string(*line.check_number);
+    text += "check ";
+    AppendNumber(text, *line.check_number);
   } else {
-    text = line.cents < 0 ? "withdrawal" : "deposit";
+    text += line.cents < 0 ? "withdrawal" : "deposit";
   }
-  text += ", " + DateText(line.date) + ", " + CentsText(line.cents < 0 ? -line.cents : line.cents);
-  if (!line.description.empty()) text += ", \"" + line.description + "\"";
-  return text;
+  text += ", ";
+  text += DateText(line.date);
+  text += ", ";
+  text += CentsText(line.cents < 0 ? -line.cents : line.cents);
+  if (!line.description.empty()) {
+    text += ", \"";
+    text += line.description;
+    text += '"';
+  }
 }
 
 struct Report {
@@ -135,33 +155,53 @@ struct Report {
   const Matching& matching;
   std::unordered_map<long, RecordText> texts;
 
-  std::string RecordDetail(long n) const {
+  void AppendRecordDetail(std::string& text, long n) const {
+    text += "record ";
+    AppendNumber(text, n);
     const auto found = texts.find(n);
-    if (found == texts.end()) return "record " + std::to_string(n);
+    if (found == texts.end()) return;
     const RecordText& r = found->second;
-    std::string text = "record " + std::to_string(n) + " (" + MonthDayText(r.month, r.day);
-    if (!r.description.empty()) text += " " + r.description;
-    if (!r.payee.empty()) text += " / " + r.payee;
-    return text + ")";
+    text += " (";
+    AppendMonthDay(text, r.month, r.day);
+    if (!r.description.empty()) {
+      text += ' ';
+      text += r.description;
+    }
+    if (!r.payee.empty()) {
+      text += " / ";
+      text += r.payee;
+    }
+    text += ')';
   }
 
-  std::string ItemText(size_t i) const {
+  void AppendItemText(std::string& text, size_t i) const {
     const BookItem& item = book.items[i];
-    std::string text;
     switch (item.kind) {
-      case BookItem::Kind::kCheck: text = "check " + std::to_string(item.number); break;
-      case BookItem::Kind::kDeposit: text = "deposit"; break;
-      case BookItem::Kind::kPayroll: text = "payroll check " + std::to_string(item.number); break;
+      case BookItem::Kind::kCheck: text += "check "; break;
+      case BookItem::Kind::kDeposit: text += "deposit"; break;
+      case BookItem::Kind::kPayroll: text += "payroll check "; break;
     }
-    text += " of " + MonthDayText(item.month, item.day) + ", " + CentsText(item.cents) + ": ";
-    if (item.kind == BookItem::Kind::kPayroll)
-      return text + "Payck record " + std::to_string(book.item_record[i].record);
+    if (item.kind != BookItem::Kind::kDeposit) AppendNumber(text, item.number);
+    text += " of ";
+    AppendMonthDay(text, item.month, item.day);
+    text += ", ";
+    text += CentsText(item.cents);
+    text += ": ";
+    if (item.kind == BookItem::Kind::kPayroll) {
+      text += "Payck record ";
+      AppendNumber(text, book.item_record[i].record);
+      return;
+    }
     const size_t records = book.RecordCount(i);
-    for (size_t k = 0; k < records && k < kNamedRecords; ++k)
-      text += (k == 0 ? "" : ", ") + RecordDetail(book.RecordAt(i, k).record);
-    if (records > kNamedRecords)
-      text += " and " + std::to_string(records - kNamedRecords) + " more records of that number";
-    return text;
+    for (size_t k = 0; k < records && k < kNamedRecords; ++k) {
+      if (k > 0) text += ", ";
+      AppendRecordDetail(text, book.RecordAt(i, k).record);
+    }
+    if (records > kNamedRecords) {
+      text += " and ";
+      AppendNumber(text, static_cast<long long>(records - kNamedRecords));
+      text += " more records of that number";
+    }
   }
 };
 
@@ -177,28 +217,30 @@ bool InTransit(const StatementBook& book, const Matching& matching, size_t i, co
 // The records the report names, for their texts.
 std::vector<long> NamedRecords(const StatementBook& book, const Matching& matching, const StatementDate& end,
                                long period_start) {
-  std::set<long> records;
+  std::vector<long> records;
   for (size_t i = 0; i < book.first_payroll_item; ++i) {
-    if (InTransit(book, matching, i, end, period_start)) records.insert(book.item_record[i].record);
+    if (InTransit(book, matching, i, end, period_start)) records.push_back(book.item_record[i].record);
   }
   for (const LineMatch& match : matching.lines) {
     for (const size_t i : match.items) {
       if (book.items[i].kind == BookItem::Kind::kPayroll) continue;
       for (size_t k = 0; k < book.RecordCount(i) && k < kNamedRecords; ++k)
-        records.insert(book.RecordAt(i, k).record);
+        records.push_back(book.RecordAt(i, k).record);
     }
   }
   std::vector<bool> named(book.items.size(), false);
   for (const OpenCheck& check : book.open_checks) {
     if (!check.item) {
-      records.insert(check.record);
+      records.push_back(check.record);
     } else if (!matching.item_used[*check.item] && !named[*check.item]) {
       named[*check.item] = true;
       for (size_t k = 0; k < book.RecordCount(*check.item) && k < kNamedRecords; ++k)
-        records.insert(book.RecordAt(*check.item, k).record);
+        records.push_back(book.RecordAt(*check.item, k).record);
     }
   }
-  return {records.begin(), records.end()};
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  return records;
 }
 
 // Marks one matched line's open items, each under its record lock, and
@@ -307,6 +349,7 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
       << "\n";
 
   bool needs_user = false;
+  std::string text;
   std::optional<RecordFile> transact_file;
   std::optional<RecordFile> payck_file;
   for (int section = 0; section < 5; ++section) {
@@ -318,9 +361,17 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
     for (size_t l = 0; l < statement.lines.size(); ++l) {
       const LineMatch& match = matching.lines[l];
       if (match.outcome != outcome) continue;
-      out << "  " << LineText(statement.lines[l]) << "\n";
-      for (const size_t i : match.items)
-        out << "    " << (outcome == Outcome::kNeedsChoice ? "fits " : "") << report.ItemText(i) << "\n";
+      // A line and its items are put together in one text, then written.
+      text.assign("  ");
+      AppendLineText(text, statement.lines[l]);
+      text += '\n';
+      for (const size_t i : match.items) {
+        text += "    ";
+        if (outcome == Outcome::kNeedsChoice) text += "fits ";
+        report.AppendItemText(text, i);
+        text += '\n';
+      }
+      out << text;
       if (options.mark && outcome == Outcome::kMatched &&
           !MarkLine(run, options, book, match, transact_file, payck_file)) {
         needs_user = true;
@@ -328,27 +379,40 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
     }
   }
 
-  std::vector<std::string> book_only;
+  // The lines, each ending in a line end, and their count: the count is
+  // said before them.
+  std::string book_only;
+  size_t book_only_lines = 0;
   // A check of several records is said once, in book order.
   std::vector<bool> listed(book.items.size(), false);
   for (const OpenCheck& check : book.open_checks) {
     if (check.item && (matching.item_used[*check.item] || listed[*check.item])) continue;
     if (check.item) {
       listed[*check.item] = true;
-      book_only.push_back("not paid yet: " + report.ItemText(*check.item));
+      book_only += "  not paid yet: ";
+      report.AppendItemText(book_only, *check.item);
     } else {
-      book_only.push_back("not paid yet: a check numbered below 0, " + report.RecordDetail(check.record));
+      book_only += "  not paid yet: a check numbered below 0, ";
+      report.AppendRecordDetail(book_only, check.record);
     }
+    book_only += '\n';
+    ++book_only_lines;
   }
   for (const OpenPayrollCheck& check : book.open_payroll) {
-    if (!matching.item_used[check.item]) book_only.push_back("not paid yet: " + report.ItemText(check.item));
+    if (matching.item_used[check.item]) continue;
+    book_only += "  not paid yet: ";
+    report.AppendItemText(book_only, check.item);
+    book_only += '\n';
+    ++book_only_lines;
   }
   for (size_t i = 0; i < book.first_payroll_item; ++i) {
-    if (InTransit(book, matching, i, end, period_start))
-      book_only.push_back("in transit: " + report.ItemText(i));
+    if (!InTransit(book, matching, i, end, period_start)) continue;
+    book_only += "  in transit: ";
+    report.AppendItemText(book_only, i);
+    book_only += '\n';
+    ++book_only_lines;
   }
-  out << "\nIN THE BOOK ONLY: " << book_only.size() << "\n";
-  for (const std::string& line : book_only) out << "  " << line << "\n";
+  out << "\nIN THE BOOK ONLY: " << book_only_lines << "\n" << book_only;
 
   out << "\nThe reconciliation for " << MonthDayText(end.month, end.day)
       << ", the matched checks counted as cleared" << (payroll ? ", payroll checks included" : "") << ":\n";

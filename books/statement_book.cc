@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstring>
 
 #include "books/transact_book.h"
 #include "console/formats.h"
+#include "console/mbf.h"
+#include "formats/cp437_text.h"
 #include "formats/payck.h"
 
 namespace tb::books {
@@ -46,50 +49,80 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
   run.file = transact;
   TransactBook file(run.access, run.settings, transact);
   std::unordered_map<int, size_t> check_items;
+  // The further records as read, each with its item; put in item order
+  // once the book is read.
+  struct MoreRecord {
+    size_t item = 0;
+    StatementBook::ItemRecord record;
+  };
+  std::vector<MoreRecord> more;
   bool walking = true;
-  for (long n = 1; n <= file.Records(); ++n) {
-    // Straight from the bytes: a million records are read here.
-    const uint8_t* bytes = file.Read(n).Bytes().data();
-    if (bytes[t::bank_number.offset] != book.bank) continue;
-    const int month = bytes[t::month.offset];
-    const int day = bytes[t::day.offset];
-    const int check_number = transaction_bytes::check_number_of(bytes);
-    const double amount = transaction_bytes::number_at(bytes, t::amount);
-    if (walking && AfterStatement(book, month, day)) walking = false;
-    const bool cleared = bytes[t::cleared.offset] == 'Y';
-    if (walking) {
-      book.computer_balance =
-          transaction_bytes::number_at(bytes, book.bank == 1 ? t::bank1_balance : t::bank2_balance);
-    } else {
-      if (check_number == 0) book.deposits_after += amount;
-      if (check_number > 0) book.checks_after += amount;
-    }
-    std::optional<size_t> item;
-    const std::optional<long long> cents = Cents(amount);
-    bool deposit_in_reach = false;
-    if (check_number == 0 && IsDay(month, day)) {
-      const long day_number = day_numbers[DayIndex(month, day)];
-      deposit_in_reach = day_number >= earliest && day_number <= latest;
-    }
-    if ((check_number > 0 || deposit_in_reach) && cents && IsDay(month, day)) {
-      const auto found = check_number > 0 ? check_items.find(check_number) : check_items.end();
-      if (found != check_items.end()) {
-        item = found->second;
-        BookItem& check = book.items[*item];
-        check.cents += *cents;
-        check.cleared = check.cleared && cleared;
-        book.more_records[*item].push_back({n, amount});
-      } else {
-        item = book.items.size();
-        const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
-        book.items.push_back({kind, check_number, month, day, *cents, check_number > 0 && cleared});
-        book.item_record.push_back({n, amount});
-        book.item_in_walk.push_back(walking);
-        if (check_number > 0) check_items.emplace(check_number, *item);
+  // The balance field of the walk's last record: only that one is decoded.
+  const Field& balance_field = book.bank == 1 ? t::bank1_balance : t::bank2_balance;
+  std::array<uint8_t, 8> last_balance{};
+  bool any_walked = false;
+  const long records = file.Records();
+  for (long first = 1; first <= records;) {
+    // Straight from the read-ahead block: a million records are read here.
+    long count = 0;
+    const uint8_t* bytes = file.PeekRun(first, records - first + 1, count);
+    for (long n = first; n < first + count; ++n, bytes += t::kLength) {
+      if (bytes[t::bank_number.offset] != book.bank) continue;
+      const int month = bytes[t::month.offset];
+      const int day = bytes[t::day.offset];
+      const int check_number = transaction_bytes::check_number_of(bytes);
+      if (walking && AfterStatement(book, month, day)) walking = false;
+      const bool cleared = bytes[t::cleared.offset] == 'Y';
+      if (walking) {
+        std::memcpy(last_balance.data(), bytes + balance_field.offset, last_balance.size());
+        any_walked = true;
       }
+      bool deposit_in_reach = false;
+      if (check_number == 0 && IsDay(month, day)) {
+        const long day_number = day_numbers[DayIndex(month, day)];
+        deposit_in_reach = day_number >= earliest && day_number <= latest;
+      }
+      // Within the walk, a deposit out of reach or a cleared check numbered
+      // below 0 counts only in the balance: its amount is not decoded.
+      if (walking && check_number <= 0 && !deposit_in_reach && (check_number == 0 || cleared)) continue;
+      const double amount = transaction_bytes::number_at(bytes, t::amount);
+      if (!walking) {
+        if (check_number == 0) book.deposits_after += amount;
+        if (check_number > 0) book.checks_after += amount;
+      }
+      std::optional<size_t> item;
+      if ((check_number > 0 || deposit_in_reach) && IsDay(month, day)) {
+        const std::optional<long long> cents = Cents(amount);
+        if (cents) {
+          const auto found = check_number > 0 ? check_items.find(check_number) : check_items.end();
+          if (found != check_items.end()) {
+            item = found->second;
+            BookItem& check = book.items[*item];
+            check.cents += *cents;
+            check.cleared = check.cleared && cleared;
+            more.push_back({*item, {n, amount}});
+          } else {
+            item = book.items.size();
+            const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
+            book.items.push_back({kind, check_number, month, day, *cents, check_number > 0 && cleared});
+            book.item_record.push_back({n, amount});
+            book.item_in_walk.push_back(walking);
+            if (check_number > 0) check_items.emplace(check_number, *item);
+          }
+        }
+      }
+      if (walking && !cleared && check_number != 0) book.open_checks.push_back({n, amount, item});
     }
-    if (walking && !cleared && check_number != 0) book.open_checks.push_back({n, amount, item});
+    first += count;
   }
+  if (any_walked) book.computer_balance = DecodeMbfDouble(last_balance);
+  // Counted out into item order, each item's records in book order.
+  book.more_start.assign(book.items.size() + 1, 0);
+  for (const MoreRecord& m : more) ++book.more_start[m.item + 1];
+  for (size_t i = 1; i < book.more_start.size(); ++i) book.more_start[i] += book.more_start[i - 1];
+  book.more_records.resize(more.size());
+  std::vector<size_t> next(book.more_start.begin(), book.more_start.end() - 1);
+  for (const MoreRecord& m : more) book.more_records[next[m.item]++] = m.record;
 }
 
 void ReadPayck(BooksRun& run, StatementBook& book) {
@@ -128,19 +161,16 @@ void SummaryLine(std::ostream& out, const char* label, double amount) {
 
 std::vector<StatementBook::ItemRecord> StatementBook::Records(size_t item) const {
   std::vector<ItemRecord> records{item_record[item]};
-  if (const auto more = more_records.find(item); more != more_records.end()) {
-    records.insert(records.end(), more->second.begin(), more->second.end());
-  }
+  for (size_t k = 1; k < RecordCount(item); ++k) records.push_back(RecordAt(item, k));
   return records;
 }
 
 size_t StatementBook::RecordCount(size_t item) const {
-  const auto more = more_records.find(item);
-  return 1 + (more == more_records.end() ? 0 : more->second.size());
+  return 1 + (item + 1 < more_start.size() ? more_start[item + 1] - more_start[item] : 0);
 }
 
 const StatementBook::ItemRecord& StatementBook::RecordAt(size_t item, size_t k) const {
-  return k == 0 ? item_record[item] : more_records.at(item)[k - 1];
+  return k == 0 ? item_record[item] : more_records[more_start[item] + k - 1];
 }
 
 StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
@@ -234,13 +264,22 @@ std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::s
                                                      const std::vector<long>& records) {
   std::unordered_map<long, RecordText> texts;
   if (records.empty()) return texts;
+  texts.reserve(records.size());
   run.file = transact;
   TransactBook file(run.access, run.settings, transact);
+  // As field_text gives them, straight from the bytes.
+  const auto text_of = [](const uint8_t* bytes, const Field& field) {
+    std::string_view text(reinterpret_cast<const char*>(bytes) + field.offset,
+                          static_cast<size_t>(field.width));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    return utf8_from_cp437(text);
+  };
   for (const long n : records) {
     if (n > file.Records()) continue;
-    const Record& record = file.Read(n);
-    texts[n] = {record.GetByte(t::month), record.GetByte(t::day), field_text(record, t::description),
-                field_text(record, t::payee)};
+    long count = 0;
+    const uint8_t* bytes = file.PeekRun(n, 1, count);
+    texts.emplace(n, RecordText{bytes[t::month.offset], bytes[t::day.offset], text_of(bytes, t::description),
+                                text_of(bytes, t::payee)});
   }
   run.file.clear();
   return texts;

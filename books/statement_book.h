@@ -40,7 +40,12 @@ struct StatementBook {
     double amount = 0;
   };
   std::vector<ItemRecord> item_record;
-  std::unordered_map<size_t, std::vector<ItemRecord>> more_records;
+  // The further records of TRANSACT's items, item by item in book order:
+  // item i's are more_records[more_start[i]] to more_records[more_start[i + 1]]
+  // (one flat list, so that a check used for many records costs no
+  // allocation of its own). Items past more_start's end have none.
+  std::vector<size_t> more_start;
+  std::vector<ItemRecord> more_records;
   bool has_payroll = false;  // Payck is in the data folder
   // Items from here on are Payck's.
   size_t first_payroll_item = 0;

@@ -67,6 +67,9 @@ class TransactBook {
   BookEntry Entry(long n);
   // Record n as read by the last Entry or Read.
   const Record& Read(long n) { return file_.Read(n); }
+  // Records n, n + 1, ... (at most `most`, their number in `count`) for a
+  // walk that only looks; valid until the next read.
+  const uint8_t* PeekRun(long n, long most, long& count) { return file_.PeekRun(n, most, count); }
 
  private:
   BookFile file_;
