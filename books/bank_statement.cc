@@ -120,6 +120,9 @@ std::string DateText(const StatementDate& date) {
   return text;
 }
 
+// Fifteen digits of cents.
+constexpr long long kCentsLimit = 1'000'000'000'000'000;
+
 std::optional<long long> ParseCents(std::string_view text) {
   bool negative = false;
   bool parenthesis = false;
@@ -163,6 +166,9 @@ std::optional<long long> ParseCents(std::string_view text) {
   }
   if (digits == 0 || (parenthesis && seen_sign)) return std::nullopt;
   for (; decimals < 2; ++decimals) value *= 10;
+  // The limit is on the cents, however they were written, so that every
+  // amount read is one that CentsText writes and reads back.
+  if (value >= kCentsLimit) return std::nullopt;
   return negative != parenthesis ? -value : value;
 }
 

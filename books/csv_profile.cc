@@ -257,6 +257,14 @@ std::string DateFormatOf(const std::string& value) {
     }
   }
   if (!part.empty()) parts.push_back(part);
+  // Any non-digit separates in a date format, so a separator the profile
+  // could not hold as written (a comment's '#', a letter of the tokens, a
+  // control byte) is written as '/'.
+  if (separator.size() == 1) {
+    const auto c = static_cast<unsigned char>(separator[0]);
+    if (!std::ispunct(c) && c != ' ') separator = "/";
+    if (c == '#' || c == '=') separator = "/";
+  }
   if (parts.size() == 1 && parts[0].size() == 8) return "YYYYMMDD";
   if (parts.size() != 3) return "MM/DD/YYYY";
   const std::string y = parts[2].size() == 2 ? "YY" : "YYYY";
@@ -328,8 +336,15 @@ std::string GuessProfile(std::string_view csv, std::string& problem) {
   }
   const auto name = [&](size_t column) {
     const std::string text = Trim(header[column]);
+    // A name that could not be read back as it is written (a quoted
+    // header with a line break would start a line of its own) is given by
+    // its number.
     const bool plain = !text.empty() && text.find('#') == std::string::npos &&
-                       text.find('=') == std::string::npos && !WholeNumber(text);
+                       text.find('=') == std::string::npos && !WholeNumber(text) &&
+                       std::none_of(text.begin(), text.end(), [](char c) {
+                         const auto byte = static_cast<unsigned char>(c);
+                         return byte < 0x20 || byte == 0x7f;
+                       });
     return plain ? text : std::to_string(column + 1);
   };
   std::string out =

@@ -137,13 +137,25 @@ TEST(ParseCentsTest, AsBanksWriteThem) {
     const char* text;
     std::optional<long long> cents;
   } cases[] = {
-      {"12.34", 1234},         {"-12.34", -1234},
-      {"(12.34)", -1234},      {"$1,043.19", 104319},
-      {"-$5", -500},           {" 7.5 ", 750},
-      {"12.34-", -1234},       {"+3", 300},
-      {"", std::nullopt},      {"12.345", std::nullopt},
-      {"1.2.3", std::nullopt}, {"abc", std::nullopt},
-      {"(-1)", std::nullopt},  {"0.00", 0},
+      {"12.34", 1234},
+      {"-12.34", -1234},
+      {"(12.34)", -1234},
+      {"$1,043.19", 104319},
+      {"-$5", -500},
+      {" 7.5 ", 750},
+      {"12.34-", -1234},
+      {"+3", 300},
+      {"", std::nullopt},
+      {"12.345", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"abc", std::nullopt},
+      {"(-1)", std::nullopt},
+      {"0.00", 0},
+      // At most fifteen digits of cents, however they are written.
+      {"9999999999999.99", 999999999999999},
+      {"-9,999,999,999,999", -999999999999900},
+      {"10000000000000", std::nullopt},
+      {"250888888888888", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCents(c.text), c.cents) << c.text;
 }
@@ -267,6 +279,28 @@ TEST(CsvProfileTest, GuessReadsTheHeaderRow) {
 
   GuessProfile("1,2,3\n4,5,6\n", problem);
   EXPECT_FALSE(problem.empty());
+}
+
+TEST(CsvProfileTest, GuessWritesOnlyWhatReadsBack) {
+  std::string problem;
+  const std::string csv = "Date,\"Amount\nin dollars\",Description\n01/31/2026,10.00,Deposit\n";
+  const std::string draft = GuessProfile(csv, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  const CsvProfile p = Profile(draft);
+  EXPECT_EQ(p.date->name, "Date") << draft;
+  ASSERT_TRUE(p.amount) << draft;
+  EXPECT_EQ(p.amount->number, 2) << draft;
+  const StatementRead read = ReadCsvStatement(csv, p);
+  ASSERT_TRUE(read.Ok()) << read.problem;
+  EXPECT_EQ(read.statement.lines.at(0).cents, 1000);
+
+  // A date separator that would start a comment.
+  const std::string hashed = "Date,Amount,Description\n31#01#2026,5.00,Rent\n";
+  const CsvProfile h = Profile(GuessProfile(hashed, problem));
+  EXPECT_EQ(h.date_format, "DD/MM/YYYY");
+  const StatementRead hashed_read = ReadCsvStatement(hashed, h);
+  ASSERT_TRUE(hashed_read.Ok()) << hashed_read.problem;
+  EXPECT_EQ(hashed_read.statement.lines.at(0).date, (StatementDate{2026, 1, 31}));
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// A bank's CSV profile and a CSV statement from any bytes: the profile
+// parser, the row splitter, the reader through the profile (or through a
+// plain one when the profile is refused) and the profile guessed from the
+// statement. A statement read has lines, an end on or after its start and
+// every line's date valid and inside the period; descriptions are UTF-8;
+// the amounts and dates the report prints read back as they were.
+#include <cstdio>
+#include <string>
+
+#include "books/bank_statement.h"
+#include "books/csv_profile.h"
+#include "books/csv_statement.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using tb::books::CsvProfile;
+using tb::books::StatementDate;
+
+std::string PrintedDate(const StatementDate& date) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+void CheckStatement(const tb::books::StatementRead& read) {
+  if (!read.Ok()) {
+    TB_FUZZ_CHECK(read.problem_line >= 0);
+    return;
+  }
+  const tb::books::BankStatement& s = read.statement;
+  TB_FUZZ_CHECK(!s.lines.empty());
+  TB_FUZZ_CHECK(s.start && s.end);
+  TB_FUZZ_CHECK(tb::books::IsValidDate(*s.start) && tb::books::IsValidDate(*s.end));
+  const long first = tb::books::DayNumber(*s.start);
+  const long last = tb::books::DayNumber(*s.end);
+  TB_FUZZ_CHECK(first <= last);
+  TB_FUZZ_CHECK(tb::books::DateText(*s.end) == PrintedDate(*s.end));
+  for (const tb::books::StatementLine& line : s.lines) {
+    TB_FUZZ_CHECK(tb::books::IsValidDate(line.date));
+    const long day = tb::books::DayNumber(line.date);
+    TB_FUZZ_CHECK(day >= first && day <= last);
+    TB_FUZZ_CHECK(tb::books::DateText(line.date) == PrintedDate(line.date));
+    TB_FUZZ_CHECK(tb::books::IsValidUtf8(line.description));
+    TB_FUZZ_CHECK(!line.check_number || *line.check_number > 0);
+    TB_FUZZ_CHECK(tb::books::ParseCents(tb::books::CentsText(line.cents)) == line.cents);
+  }
+  if (s.ending_balance) {
+    TB_FUZZ_CHECK(tb::books::ParseCents(tb::books::CentsText(*s.ending_balance)) == *s.ending_balance);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The profile, then the statement.
+  tb::fuzz::Pieces pieces(data, size);
+  const std::string_view profile_text = pieces.Next();
+  const std::string_view csv = pieces.Next();
+
+  const tb::books::ProfileRead profile = tb::books::ParseProfile(profile_text);
+  if (profile.Ok()) {
+    TB_FUZZ_CHECK(profile.profile.skip >= 0);
+    CheckStatement(tb::books::ReadCsvStatement(csv, profile.profile));
+  } else {
+    TB_FUZZ_CHECK(profile.problem_line >= 0);
+  }
+  // A plain profile by column numbers, so that any statement is read.
+  CsvProfile plain;
+  plain.header = false;
+  plain.date = tb::books::ColumnRef{"", 1};
+  plain.amount = tb::books::ColumnRef{"", 2};
+  plain.check = tb::books::ColumnRef{"", 3};
+  plain.balance = tb::books::ColumnRef{"", 4};
+  CheckStatement(tb::books::ReadCsvStatement(csv, plain));
+
+  std::string problem;
+  long problem_line = 0;
+  for (const tb::books::CsvRow& row : tb::books::SplitCsv(csv, ';', problem, problem_line))
+    TB_FUZZ_CHECK(row.line >= 1);
+
+  // A draft the tool writes reads back as a profile, unless it says it
+  // found no amount column (then the user is to name one).
+  const std::string draft = tb::books::GuessProfile(csv, problem);
+  if (!draft.empty()) {
+    const tb::books::ProfileRead guessed = tb::books::ParseProfile(draft);
+    if (guessed.Ok()) {
+      CheckStatement(tb::books::ReadCsvStatement(csv, guessed.profile));
+    } else {
+      TB_FUZZ_CHECK(draft.find("\n# amount = (no column named an amount") != std::string::npos);
+    }
+  }
+  return 0;
+}
