@@ -16,9 +16,6 @@ namespace {
 constexpr const char* kStubPicture = "$$#######.##";
 constexpr const char* kCheckPicture = "**$#######.##";
 
-constexpr int kLastCheckNumber = 10000;
-constexpr int kLowestStorableCheckNumber = -32768;
-
 // Scale words of the three-digit groups, from the units group up. Enough for
 // any amount an 8-byte field can hold (below 10^39).
 constexpr std::array<std::string_view, 13> kGroupWords{
@@ -126,7 +123,7 @@ bool print_check(Ledger& ledger) {
       ClearPromptRows(con);
       ShowLine(con, " Enter the new check number ");
       value = InputField(con, 8);
-    } while (value == 0 || value > kLastCheckNumber || value < kLowestStorableCheckNumber);
+    } while (value == 0 || check_number_out_of_range(value));
     const BankBalances moved_before = balances_after({0, 0}, book.current_transaction);
     book.current_transaction.check_number = static_cast<int>(value);
     // A number across zero turns the check into one that moves no balance

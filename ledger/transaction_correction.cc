@@ -5,6 +5,7 @@
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "formats/transact.h"
 #include "ledger/transaction_entry.h"
 #include "ledger/transaction_view.h"
 
@@ -69,7 +70,7 @@ void correct_transaction(Ledger& ledger) {
       ShowLine(con, "Enter Check Number.  May not be changed to a deposit.  Last 4 digits only ");
       // Negative numbers pass; the lower limit is what the 2-byte field holds.
       for (;;) {
-        auto number = static_cast<long>(InputFieldInRange(con, 8, -32768, 10000));
+        auto number = static_cast<long>(InputFieldInRange(con, 8, kLowestCheckNumber, kHighestCheckNumber));
         if (number != 0) {
           t.check_number = static_cast<int>(number);
           break;

@@ -15,9 +15,6 @@ namespace {
 constexpr const char* kAmountPicture = "$$#######.##";
 constexpr const char* kSavedAmountPicture = "$$######.##";
 
-constexpr int kLastCheckNumber = 10000;
-// The check number is a 2-byte field; a number below this cannot be stored.
-constexpr int kLowestStorableCheckNumber = -32768;
 constexpr int kLastContractorNumber = 100;
 
 TransactionRecord& current(Ledger& ledger) { return ledger.book.current_transaction; }
@@ -245,7 +242,7 @@ void ask_check_number(Ledger& ledger) {
   do {
     prompt(ledger, "Enter Check Number.  Enter Zero for a Deposit .  last 4 numbers only");
     value = InputField(con, 8);
-  } while (value > kLastCheckNumber || value < kLowestStorableCheckNumber);
+  } while (check_number_out_of_range(value));
   current(ledger).check_number = static_cast<int>(value);
   work_out_balances(ledger);
   show_check_line(ledger);
