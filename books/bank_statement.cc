@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/calendar.h"
+#include "formats/cp437_text.h"
 
 namespace tb::books {
 namespace {
@@ -15,24 +16,6 @@ constexpr std::array<char32_t, 32> kCp1252High{
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Decodes the UTF-8 in text; false at the first byte that is not.
 template <typename Each>
@@ -193,9 +176,9 @@ std::string Utf8FromCp1252(std::string_view bytes) {
     const auto b = static_cast<uint8_t>(byte);
     if (b >= 0x80 && b < 0xA0) {
       const char32_t c = kCp1252High[b - 0x80];
-      AppendUtf8(out, c != 0 ? c : U'\uFFFD');
+      append_utf8(out, c != 0 ? c : U'\uFFFD');
     } else {
-      AppendUtf8(out, b);
+      append_utf8(out, b);
     }
   }
   return out;

@@ -10,6 +10,8 @@
 
 namespace tb {
 
+// The UTF-8 form of one code point, appended.
+void append_utf8(std::string& out, char32_t c);
 // The bytes as UTF-8. A zero byte becomes a blank.
 std::string utf8_from_cp437(std::string_view bytes);
 void append_utf8_from_cp437(std::string& out, std::string_view bytes);
