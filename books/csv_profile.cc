@@ -9,20 +9,6 @@
 namespace tb::books {
 namespace {
 
-std::string Trim(std::string_view text) {
-  size_t start = 0;
-  size_t end = text.size();
-  while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-  while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return std::string(text.substr(start, end - start));
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 std::optional<int> WholeNumber(std::string_view text) {
   int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -49,6 +35,20 @@ bool IsDateFormat(std::string_view format) {
 
 }  // namespace
 
+std::string TrimmedCell(std::string_view text) {
+  size_t start = 0;
+  size_t end = text.size();
+  while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(start, end - start));
+}
+
+std::string FoldedCell(std::string_view text) {
+  std::string folded = TrimmedCell(text);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 ProfileRead ParseProfile(std::string_view text) {
   ProfileRead read;
   CsvProfile& p = read.profile;
@@ -62,7 +62,7 @@ ProfileRead ParseProfile(std::string_view text) {
     at = end + 1;
     ++line_number;
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const std::string whole = Trim(line);
+    const std::string whole = TrimmedCell(line);
     if (whole.empty()) {
       if (end == text.size()) break;
       continue;
@@ -74,19 +74,19 @@ ProfileRead ParseProfile(std::string_view text) {
       return read;
     };
     if (equals == std::string::npos) return fail("want \"key = value\", not '" + whole + "'");
-    const std::string key = Lower(Trim(whole.substr(0, equals)));
-    const std::string value = Trim(whole.substr(equals + 1));
+    const std::string key = FoldedCell(whole.substr(0, equals));
+    const std::string value = TrimmedCell(whole.substr(equals + 1));
     if (value.empty() && key != "delimiter") return fail("'" + key + "' needs a value");
     if (key == "skip") {
       const auto rows = WholeNumber(value);
       if (!rows) return fail("skip takes a number of rows, not '" + value + "'");
       p.skip = *rows;
     } else if (key == "header") {
-      const std::string v = Lower(value);
+      const std::string v = FoldedCell(value);
       if (v != "yes" && v != "no") return fail("header takes yes or no");
       p.header = v == "yes";
     } else if (key == "delimiter") {
-      const std::string v = Lower(value);
+      const std::string v = FoldedCell(value);
       if (v == "," || v == "comma") {
         p.delimiter = ',';
       } else if (v == ";" || v == "semicolon") {
@@ -107,7 +107,7 @@ ProfileRead ParseProfile(std::string_view text) {
     } else if (key == "amount") {
       p.amount = Column(value);
     } else if (key == "amount sign") {
-      const std::string v = Lower(value);
+      const std::string v = FoldedCell(value);
       if (v != "credit positive" && v != "debit positive")
         return fail("amount sign takes 'credit positive' or 'debit positive'");
       p.debit_positive = v == "debit positive";
@@ -122,11 +122,11 @@ ProfileRead ParseProfile(std::string_view text) {
     } else if (key == "balance") {
       p.balance = Column(value);
     } else if (key == "statement end") {
-      const std::string v = Lower(value);
+      const std::string v = FoldedCell(value);
       if (v != "last line" && v != "month end") return fail("statement end takes 'last line' or 'month end'");
       p.ends_at_month_end = v == "month end";
     } else if (key == "charset") {
-      const std::string v = Lower(value);
+      const std::string v = FoldedCell(value);
       if (v == "utf-8" || v == "utf8") {
         p.charset = Charset::kUtf8;
       } else if (v == "cp1252" || v == "windows-1252" || v == "1252" || v == "iso-8859-1" || v == "latin1") {
@@ -192,7 +192,7 @@ std::vector<CsvRow> SplitCsv(std::string_view text, char delimiter, std::string&
       }
       continue;
     }
-    if (c == '"' && Trim(cell).empty()) {
+    if (c == '"' && TrimmedCell(cell).empty()) {
       // A quote opens a field only at its start (blanks before it aside).
       cell.clear();
       quoted = true;
@@ -225,7 +225,7 @@ namespace {
 
 // A cell that names a column rather than holding a value.
 bool IsName(const std::string& cell) {
-  const std::string t = Trim(cell);
+  const std::string t = TrimmedCell(cell);
   return !t.empty() && !ParseCents(t) &&
          std::any_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
@@ -235,7 +235,7 @@ std::optional<size_t> Pick(const std::vector<std::string>& header, std::initiali
                            const std::vector<bool>& taken) {
   for (const char* word : words) {
     for (size_t i = 0; i < header.size(); ++i) {
-      if (!taken[i] && Lower(Trim(header[i])).find(word) != std::string::npos) return i;
+      if (!taken[i] && FoldedCell(header[i]).find(word) != std::string::npos) return i;
     }
   }
   return std::nullopt;
@@ -247,7 +247,7 @@ std::string DateFormatOf(const std::string& value) {
   std::vector<std::string> parts;
   std::string separator;
   std::string part;
-  for (const char c : Trim(value)) {
+  for (const char c : TrimmedCell(value)) {
     if (std::isdigit(static_cast<unsigned char>(c))) {
       part += c;
     } else {
@@ -335,7 +335,7 @@ std::string GuessProfile(std::string_view csv, std::string& problem) {
     if (*date < rows[r].cells.size() && r == header_row + 1) date_format = DateFormatOf(rows[r].cells[*date]);
   }
   const auto name = [&](size_t column) {
-    const std::string text = Trim(header[column]);
+    const std::string text = TrimmedCell(header[column]);
     // A name that could not be read back as it is written (a quoted
     // header with a line break would start a line of its own) is given by
     // its number.

@@ -53,6 +53,11 @@ struct ProfileRead {
 
 ProfileRead ParseProfile(std::string_view text);
 
+// A cell's text without the white space around it; and that in lower case,
+// for comparing names in a header row or a profile.
+std::string TrimmedCell(std::string_view text);
+std::string FoldedCell(std::string_view text);
+
 // One row of a CSV file and the line it starts on.
 struct CsvRow {
   long line = 0;

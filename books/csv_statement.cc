@@ -7,20 +7,6 @@
 namespace tb::books {
 namespace {
 
-std::string Trim(std::string_view text) {
-  size_t start = 0;
-  size_t end = text.size();
-  while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-  while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return std::string(text.substr(start, end - start));
-}
-
-std::string Folded(std::string_view text) {
-  std::string folded;
-  for (const char c : Trim(text)) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 // The index of a profile's column in the rows; -1 for none.
 struct Columns {
   int date = -1;
@@ -41,7 +27,7 @@ bool Resolve(const std::optional<ColumnRef>& ref, const std::vector<std::string>
   }
   if (header != nullptr) {
     for (size_t i = 0; i < header->size(); ++i) {
-      if (Folded((*header)[i]) == Folded(ref->name)) {
+      if (FoldedCell((*header)[i]) == FoldedCell(ref->name)) {
         index = static_cast<int>(i);
         return true;
       }
@@ -54,7 +40,7 @@ bool Resolve(const std::optional<ColumnRef>& ref, const std::vector<std::string>
 }  // namespace
 
 std::optional<StatementDate> ParseDate(std::string_view value, std::string_view format) {
-  const std::string text = Trim(value);
+  const std::string text = TrimmedCell(value);
   StatementDate date;
   size_t at = 0;
   bool separated = false;
@@ -130,11 +116,11 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     };
     const auto cell = [&](int index) -> std::string {
       return index >= 0 && static_cast<size_t>(index) < row.cells.size()
-                 ? Trim(row.cells[static_cast<size_t>(index)])
+                 ? TrimmedCell(row.cells[static_cast<size_t>(index)])
                  : std::string();
     };
     bool all_empty = true;
-    for (const std::string& value : row.cells) all_empty = all_empty && Trim(value).empty();
+    for (const std::string& value : row.cells) all_empty = all_empty && TrimmedCell(value).empty();
     if (all_empty) continue;
 
     StatementLine line;
