@@ -156,45 +156,61 @@ struct Outcome {
   std::vector<ClassRow> classes;  // CLASS: for the class menu of a folder without one
 };
 
-Outcome ClassOutcome(const std::vector<CsvRow>& rows, const std::vector<ClassRow>& old_rows, bool exists) {
+// The names a numbered table's rows go by in its refusals and changes.
+struct TableWords {
+  std::string_view noun;
+  std::string_view plural;
+  std::string_view file;
+};
+
+// The outcome of a numbered table's rows, each read by read_row after its
+// number; the rows read stand in kept.
+template <typename Row, typename ReadRow, typename Encode>
+Outcome TableOutcome(const std::vector<CsvRow>& rows, const std::vector<Row>& old_rows, bool exists,
+                     const TableWords& words, long most, ReadRow read_row, Encode encode,
+                     std::vector<Row>& kept) {
   Outcome outcome;
-  std::vector<ClassRow> classes;
   for (size_t n = 1; n < rows.size() && !outcome.refusal; ++n) {
     RowReader cells(rows[n], outcome.refusal);
-    cells.Numbered(static_cast<long>(n), "class", kMaxClasses, "classes");
-    ClassRow row;
-    row.name = cells.Text(1, kMaxTextColumns);
-    row.type = cells.TypeCode(2);
-    row.extra = cells.Number(3);
-    classes.push_back(row);
+    cells.Numbered(static_cast<long>(n), words.noun, most, words.plural);
+    kept.push_back(read_row(cells));
   }
-  if (!outcome.refusal) outcome.refusal = LeftOut(rows, classes.size(), old_rows.size(), "class", "CLASS");
+  if (!outcome.refusal) outcome.refusal = LeftOut(rows, kept.size(), old_rows.size(), words.noun, words.file);
   if (outcome.refusal) return outcome;
-  outcome.changes = Changes(old_rows, classes, "class", [](const ClassRow& row) { return row.name; });
+  outcome.changes = Changes(old_rows, kept, words.noun, [](const Row& row) { return row.name; });
   outcome.write = !exists || !outcome.changes.empty();
-  outcome.bytes = EncodeClassTable(classes);
-  outcome.classes = std::move(classes);
+  outcome.bytes = encode(kept);
+  return outcome;
+}
+
+Outcome ClassOutcome(const std::vector<CsvRow>& rows, const std::vector<ClassRow>& old_rows, bool exists) {
+  std::vector<ClassRow> classes;
+  Outcome outcome = TableOutcome(
+      rows, old_rows, exists, {"class", "classes", "CLASS"}, kMaxClasses,
+      [](RowReader& cells) {
+        ClassRow row;
+        row.name = cells.Text(1, kMaxTextColumns);
+        row.type = cells.TypeCode(2);
+        row.extra = cells.Number(3);
+        return row;
+      },
+      EncodeClassTable, classes);
+  if (!outcome.refusal) outcome.classes = std::move(classes);
   return outcome;
 }
 
 Outcome BankOutcome(const std::vector<CsvRow>& rows, const std::vector<BankRow>& old_rows, bool exists) {
-  Outcome outcome;
   std::vector<BankRow> banks;
-  for (size_t n = 1; n < rows.size() && !outcome.refusal; ++n) {
-    RowReader cells(rows[n], outcome.refusal);
-    cells.Numbered(static_cast<long>(n), "bank", kMaxBanks, "banks");
-    BankRow row;
-    row.name = cells.Text(1, kMaxTextColumns);
-    row.number_1 = cells.Number(2);
-    row.number_2 = cells.Number(3);
-    banks.push_back(row);
-  }
-  if (!outcome.refusal) outcome.refusal = LeftOut(rows, banks.size(), old_rows.size(), "bank", "BANK");
-  if (outcome.refusal) return outcome;
-  outcome.changes = Changes(old_rows, banks, "bank", [](const BankRow& row) { return row.name; });
-  outcome.write = !exists || !outcome.changes.empty();
-  outcome.bytes = EncodeBankTable(banks);
-  return outcome;
+  return TableOutcome(
+      rows, old_rows, exists, {"bank", "banks", "BANK"}, kMaxBanks,
+      [](RowReader& cells) {
+        BankRow row;
+        row.name = cells.Text(1, kMaxTextColumns);
+        row.number_1 = cells.Number(2);
+        row.number_2 = cells.Number(3);
+        return row;
+      },
+      EncodeBankTable, banks);
 }
 
 Outcome ScreenOutcome(const std::vector<CsvRow>& rows, const std::optional<ClassMenuRows>& old_lines) {
