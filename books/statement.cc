@@ -423,7 +423,7 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
   const Summary summary =
       WorkOutSummary(book, matching, payroll, static_cast<double>(*statement.ending_balance) / 100.0);
   WriteSummary(out, summary);
-  if (!(std::fabs(summary.Difference()) < 0.005)) needs_user = true;
+  if (!(std::fabs(reconciliation_difference(summary)) < 0.005)) needs_user = true;
   return needs_user ? 1 : 0;
 }
 

@@ -186,10 +186,6 @@ StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int 
   return book;
 }
 
-double Summary::Difference() const {
-  return ((computer_balance + checks_not_cashed) - statement_balance) + payroll_not_cashed;
-}
-
 Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool payroll,
                        double statement_balance) {
   Summary s;
@@ -212,23 +208,18 @@ Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool
 }
 
 void WriteSummary(std::ostream& out, const Summary& s) {
-  const double adjusted = (s.computer_balance + s.checks_not_cashed) + s.payroll_not_cashed;
-  const double current =
-      ((((s.statement_balance - s.payroll_after) - s.payroll_not_cashed) - s.checks_not_cashed) -
-       s.checks_after) +
-      s.deposits_after;
   SummaryLine(out, " Bank Balance on Computer Statement Date", s.computer_balance);
   SummaryLine(out, " + Checks not cashed                    ", s.checks_not_cashed);
   SummaryLine(out, " + Payroll Checks not cashed            ", s.payroll_not_cashed);
-  SummaryLine(out, " Adjusted Balance                       ", adjusted);
+  SummaryLine(out, " Adjusted Balance                       ", adjusted_balance(s));
   out << " \n";
   SummaryLine(out, " Bank Statement                         ", s.statement_balance);
-  SummaryLine(out, " Difference, Should be Zero             ", s.Difference());
+  SummaryLine(out, " Difference, Should be Zero             ", reconciliation_difference(s));
   out << '\n';
   SummaryLine(out, " Deposits after statement date          ", s.deposits_after);
   SummaryLine(out, " Checks withdrawn after statement date  ", s.checks_after);
   SummaryLine(out, " Payroll Checks after statement date    ", s.payroll_after);
-  SummaryLine(out, " Current Balance if no difference       ", current);
+  SummaryLine(out, " Current Balance if no difference       ", current_balance(s));
 }
 
 MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount) {

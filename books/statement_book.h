@@ -12,6 +12,7 @@
 
 #include "books/book_files.h"
 #include "books/statement_match.h"
+#include "formats/reconciliation_summary.h"
 
 namespace tb::books {
 
@@ -78,16 +79,7 @@ StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int 
 // The twelve lines of the reconciliation's summary, as main menu B shows
 // them, with the matched checks counted as cleared and payroll included or
 // not.
-struct Summary {
-  double computer_balance = 0;
-  double checks_not_cashed = 0;
-  double payroll_not_cashed = 0;
-  double statement_balance = 0;
-  double deposits_after = 0;
-  double checks_after = 0;
-  double payroll_after = 0;
-  double Difference() const;
-};
+using Summary = ReconciliationFigures;
 Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool payroll,
                        double statement_balance);
 void WriteSummary(std::ostream& out, const Summary& summary);

@@ -5,6 +5,7 @@
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "formats/reconciliation_summary.h"
 #include "ledger/payroll_checks.h"
 
 namespace tb {
@@ -14,17 +15,10 @@ constexpr const char* kAmountPicture = "$$#######.##";
 constexpr const char* kPayrollLinePicture = "$$######.##";
 
 // The figures of one reconciliation; nothing carries over to the next.
-struct ReconciliationState {
+struct ReconciliationState : ReconciliationFigures {
   int statement_month = 0;
   int statement_day = 0;
-  double statement_balance = 0;
   int balanced_bank = 0;
-  double computer_balance = 0;
-  double checks_not_cashed = 0;
-  double deposits_after = 0;
-  double checks_after = 0;
-  double payroll_not_cashed = 0;
-  double payroll_after = 0;
 };
 
 // Dates compare by month and day only.
@@ -213,28 +207,20 @@ void summary_line(PrintTarget& out, const char* label, double amount) {
   Out(out).Text(label).Picture(kAmountPicture, amount).End();
 }
 
-// The twelve summary lines. The sums keep this bracketing so that the
-// figures come out to the last bit as the book's owner is used to.
+// The twelve summary lines.
 void show_summary(const ReconciliationState& r, PrintTarget& out) {
-  const double adjusted = (r.computer_balance + r.checks_not_cashed) + r.payroll_not_cashed;
-  const double difference =
-      ((r.computer_balance + r.checks_not_cashed) - r.statement_balance) + r.payroll_not_cashed;
-  const double current =
-      ((((r.statement_balance - r.payroll_after) - r.payroll_not_cashed) - r.checks_not_cashed) -
-       r.checks_after) +
-      r.deposits_after;
   summary_line(out, " Bank Balance on Computer Statement Date", r.computer_balance);
   summary_line(out, " + Checks not cashed                    ", r.checks_not_cashed);
   summary_line(out, " + Payroll Checks not cashed            ", r.payroll_not_cashed);
-  summary_line(out, " Adjusted Balance                       ", adjusted);
+  summary_line(out, " Adjusted Balance                       ", adjusted_balance(r));
   Out(out).Text(" ").End();
   summary_line(out, " Bank Statement                         ", r.statement_balance);
-  summary_line(out, " Difference, Should be Zero             ", difference);
+  summary_line(out, " Difference, Should be Zero             ", reconciliation_difference(r));
   out.EndLine();
   summary_line(out, " Deposits after statement date          ", r.deposits_after);
   summary_line(out, " Checks withdrawn after statement date  ", r.checks_after);
   summary_line(out, " Payroll Checks after statement date    ", r.payroll_after);
-  summary_line(out, " Current Balance if no difference       ", current);
+  summary_line(out, " Current Balance if no difference       ", current_balance(r));
 }
 
 }  // namespace
