@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -62,6 +63,10 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
   std::array<uint8_t, 8> last_balance{};
   bool any_walked = false;
   const long records = file.Records();
+  // Room for as many as the book has records (to a cap), so that the
+  // lists are not copied as they grow: room never filled costs no memory.
+  more.reserve(static_cast<size_t>(std::min(records, 1L << 22)));
+  book.open_checks.reserve(static_cast<size_t>(std::min(records, 1L << 22)));
   for (long first = 1; first <= records;) {
     // Straight from the read-ahead block: a million records are read here.
     long count = 0;
