@@ -14,6 +14,16 @@ int TypeCode(double type) {
   return (type >= 0 && type <= 255 && type == std::floor(type)) ? static_cast<int>(type) : 0;
 }
 
+// The rows of a table that starts with its count, read by read_row; no
+// more than the count and the most the table can hold.
+template <typename Row, typename ReadRow>
+std::vector<Row> read_rows(SequentialReader& file, long long most, ReadRow read_row) {
+  const long long count = announced_count(file.ReadNumber());
+  std::vector<Row> rows;
+  for (long long n = 1; n <= count && n <= most; ++n) rows.push_back(read_row(file));
+  return rows;
+}
+
 }  // namespace
 
 bool DataFileExists(const FileAccess& files, const Settings& settings, std::string_view name) {
@@ -28,30 +38,24 @@ bool DataFileExists(const FileAccess& files, const Settings& settings, std::stri
 std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& settings,
                                      std::string_view name) {
   SequentialReader file = SequentialReader::Open(files, settings, name);
-  const long long count = announced_count(file.ReadNumber());
-  std::vector<ClassRow> classes;
-  for (long long n = 1; n <= count && n <= kMaxClasses; ++n) {
+  return read_rows<ClassRow>(file, kMaxClasses, [](SequentialReader& in) {
     ClassRow row;
-    row.name = file.ReadString();
-    row.type = TypeCode(file.ReadNumber());
-    row.extra = file.ReadNumber();
-    classes.push_back(std::move(row));
-  }
-  return classes;
+    row.name = in.ReadString();
+    row.type = TypeCode(in.ReadNumber());
+    row.extra = in.ReadNumber();
+    return row;
+  });
 }
 
 std::vector<BankRow> ReadBankTable(const FileAccess& files, const Settings& settings, std::string_view name) {
   SequentialReader file = SequentialReader::Open(files, settings, name);
-  const long long count = announced_count(file.ReadNumber());
-  std::vector<BankRow> banks;
-  for (long long n = 1; n <= count && n <= kMaxBanks; ++n) {
+  return read_rows<BankRow>(file, kMaxBanks, [](SequentialReader& in) {
     BankRow row;
-    row.name = file.ReadString();
-    row.number_1 = file.ReadNumber();
-    row.number_2 = file.ReadNumber();
-    banks.push_back(std::move(row));
-  }
-  return banks;
+    row.name = in.ReadString();
+    row.number_1 = in.ReadNumber();
+    row.number_2 = in.ReadNumber();
+    return row;
+  });
 }
 
 ClassMenuRows ReadClassMenu(const FileAccess& files, const Settings& settings, std::string_view name) {
