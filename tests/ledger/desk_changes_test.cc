@@ -49,6 +49,30 @@ std::vector<TransactionRecord> ThreeRecords() {
   return Carried({RentCheck(), Deposit(), SavingsDeposit()}, {1000, 20});
 }
 
+// A new check on bank 1, its balances not yet worked out.
+TransactionRecord PaintCheck() {
+  return TransactionRecord{.month = 3,
+                           .day = 8,
+                           .description = "Paint",
+                           .payee = "Paint shop",
+                           .amount = 50,
+                           .class_number = 1,
+                           .check_number = 301,
+                           .cleared = "N",
+                           .bank_number = 1};
+}
+
+// The paint check on the entry's screen as a new entry after the book of
+// three, with the balances it gives.
+void EnterPaintCheck(Book& book) {
+  count_transactions(book);
+  book.balance_before = {850, 23.5};
+  book.current_transaction = PaintCheck();
+  book.current_transaction.bank1_balance = 800;
+  book.current_transaction.bank2_balance = 23.5;
+  book.current_in_file = InFile::kNewEntry;
+}
+
 // What `tallybook check` says of the folder's book when it finds a fault,
 // or "" when every stored balance agrees.
 std::string BookFaults(const Session& s) {
@@ -186,15 +210,7 @@ TEST(DeskChangesTest, AStoredEntryChangedAgainCarriesTheBalancesAfterIt) {
       Ledger ledger(s.con);
       test::PrepareLedger(ledger, s, ThreeRecords());
       Book& book = ledger.book;
-      TransactionRecord entry{.month = 3,
-                              .day = 8,
-                              .description = "Paint",
-                              .payee = "Paint shop",
-                              .amount = 50,
-                              .class_number = 1,
-                              .check_number = 301,
-                              .cleared = "N",
-                              .bank_number = 1};
+      TransactionRecord entry = PaintCheck();
       s.Run([&](Console&) {
         count_transactions(book);
         load_transaction(book, book.max_record);
@@ -243,20 +259,7 @@ TEST(DeskChangesTest, ACheckNumberPrintedBelowZeroDuringAnEntryMovesNoBalance) {
     test::PrepareLedger(ledger, s, ThreeRecords());
     Book& book = ledger.book;
     s.Run([&](Console&) {
-      count_transactions(book);
-      book.balance_before = {850, 23.5};
-      book.current_transaction = TransactionRecord{.month = 3,
-                                                   .day = 8,
-                                                   .description = "Paint",
-                                                   .payee = "Paint shop",
-                                                   .amount = 50,
-                                                   .class_number = 1,
-                                                   .check_number = 301,
-                                                   .cleared = "N",
-                                                   .bank_number = 1,
-                                                   .bank1_balance = 800,
-                                                   .bank2_balance = 23.5};
-      book.current_in_file = InFile::kNewEntry;
+      EnterPaintCheck(book);
       while (print_check(ledger)) {
       }
       return 0;
@@ -277,20 +280,7 @@ TEST(DeskChangesTest, AStoredEntrySavedAgainKeepsAnotherDesksChanges) {
   test::PrepareLedger(ledger, s, ThreeRecords());
   Book& book = ledger.book;
   s.Run([&](Console&) {
-    count_transactions(book);
-    book.balance_before = {850, 23.5};
-    book.current_transaction = TransactionRecord{.month = 3,
-                                                 .day = 8,
-                                                 .description = "Paint",
-                                                 .payee = "Paint shop",
-                                                 .amount = 50,
-                                                 .class_number = 1,
-                                                 .check_number = 301,
-                                                 .cleared = "N",
-                                                 .bank_number = 1,
-                                                 .bank1_balance = 800,
-                                                 .bank2_balance = 23.5};
-    book.current_in_file = InFile::kNewEntry;
+    EnterPaintCheck(book);
     store_transaction(book);
     OtherDesk other(s);
     other.Correct(4, [](TransactionRecord& t) {
@@ -323,20 +313,7 @@ TEST(DeskChangesTest, AChangeGoesToTheBookNowUnderTheName) {
     Book& book = ledger.book;
     std::string old_book;
     s.Run([&](Console&) {
-      count_transactions(book);
-      book.balance_before = {850, 23.5};
-      book.current_transaction = TransactionRecord{.month = 3,
-                                                   .day = 8,
-                                                   .description = "Paint",
-                                                   .payee = "Paint shop",
-                                                   .amount = 50,
-                                                   .class_number = 1,
-                                                   .check_number = 301,
-                                                   .cleared = "N",
-                                                   .bank_number = 1,
-                                                   .bank1_balance = 800,
-                                                   .bank2_balance = 23.5};
-      book.current_in_file = InFile::kNewEntry;
+      EnterPaintCheck(book);
       store_transaction(book);
       // The old file stays reachable under another name, to see it is left.
       std::filesystem::create_hard_link(s.dir.File("TRANSACT"), s.dir.File("OLD"));
