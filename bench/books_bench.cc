@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "bench/book_info.h"
-#include "console/mbf.h"
 #include "formats/transact.h"
+#include "storage/mbf.h"
 
 extern char** environ;
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/book_info.h"
-#include "console/record.h"
 #include "formats/accounts.h"
 #include "formats/arap.h"
 #include "formats/carlog.h"
@@ -25,6 +24,7 @@
 #include "formats/payck.h"
 #include "formats/trans.h"
 #include "formats/transact.h"
+#include "storage/record.h"
 
 namespace tb::bench {
 namespace {

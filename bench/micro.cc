@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/formats.h"
-#include "console/mbf.h"
+#include "console/number_pictures.h"
 #include "console/value_parse.h"
+#include "storage/mbf.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/record_file.h"
-#include "console/settings.h"
 #include "formats/transact.h"
 #include "ledger/transaction_file.h"
+#include "storage/failure.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace tb::bench {
 namespace {

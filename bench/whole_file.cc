@@ -35,14 +35,10 @@
 
 #include "bench/book_info.h"
 #include "console/console.h"
-#include "console/formats.h"
-#include "console/mbf.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "console/record.h"
-#include "console/record_file.h"
 #include "console/scripted_terminal.h"
-#include "console/settings.h"
 #include "formats/contract.h"
 #include "formats/payck.h"
 #include "launcher/journal.h"
@@ -55,6 +51,10 @@
 #include "ledger/reference_tables.h"
 #include "ledger/transaction_file.h"
 #include "ledger/transaction_menu.h"
+#include "storage/mbf.h"
+#include "storage/record.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace tb::bench {
 namespace {

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <utility>
 
-#include "console/failure.h"
-#include "console/record_file.h"
 #include "formats/contract.h"
+#include "storage/failure.h"
+#include "storage/record_file.h"
 
 namespace tb::books {
 namespace {

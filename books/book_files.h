@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/record.h"
-#include "console/record_file.h"
-#include "console/settings.h"
-#include "console/source_location.h"
 #include "formats/cp437_text.h"
 #include "formats/name_tables.h"
+#include "storage/record.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
+#include "storage/source_location.h"
 
 namespace tb::books {
 

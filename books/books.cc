@@ -9,15 +9,15 @@
 #include <string_view>
 
 #include "books/book_files.h"
-#include "books/check.h"
-#include "books/dump.h"
-#include "books/export.h"
-#include "books/statement.h"
-#include "books/table_import.h"
-#include "books/tables.h"
+#include "books/check/check.h"
+#include "books/dump/dump.h"
+#include "books/export/export.h"
+#include "books/statement/statement.h"
+#include "books/tables/table_import.h"
+#include "books/tables/tables.h"
 #include "console/command_line.h"
-#include "console/failure.h"
 #include "console/system_date.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {

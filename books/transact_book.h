@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "books/book_files.h"
-#include "console/settings.h"
 #include "formats/transact.h"
+#include "storage/settings.h"
 
 namespace tb::books {
 

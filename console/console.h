@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
-#include "console/file_system.h"
 #include "console/key.h"
 #include "console/print_notice.h"
 #include "console/printer.h"
 #include "console/screen.h"
-#include "console/settings.h"
 #include "console/terminal.h"
+#include "storage/failure.h"
+#include "storage/file_system.h"
+#include "storage/settings.h"
 
 namespace tb {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/formats.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "console/console.h"
-#include "console/failure.h"
+#include "storage/failure.h"
 
 namespace tb {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/cp437.h"
+#include "storage/cp437.h"
 
 namespace tb {
 namespace {

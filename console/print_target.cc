@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/formats.h"
+#include "console/number_pictures.h"
 
 namespace tb {
 namespace {

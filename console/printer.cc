@@ -14,7 +14,7 @@
 #include <optional>
 #include <span>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/file_system.h"
 #include "console/print_command.h"
 #include "console/print_target.h"
+#include "storage/file_system.h"
 
 namespace tb {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {

@@ -20,10 +20,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
 #include "console/key_decoder.h"
 #include "console/printer.h"
-#include "console/settings.h"
+#include "storage/cp437.h"
+#include "storage/settings.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

@@ -1,7 +1,7 @@
 #include "formats/bank_file.h"
 
-#include "console/sequential_reader.h"
 #include "formats/text_file_rules.h"
+#include "storage/sequential_reader.h"
 
 namespace tb {
 namespace {

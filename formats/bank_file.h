@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "console/file_system.h"
-#include "console/settings.h"
+#include "storage/file_system.h"
+#include "storage/settings.h"
 
 namespace tb {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/record.h"
+#include "storage/record.h"
 
 namespace tb {
 

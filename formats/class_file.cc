@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "console/sequential_reader.h"
 #include "formats/text_file_rules.h"
+#include "storage/sequential_reader.h"
 
 namespace tb {
 namespace {

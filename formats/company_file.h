@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/file_system.h"
-#include "console/settings.h"
+#include "storage/file_system.h"
+#include "storage/settings.h"
 
 namespace tb {
 

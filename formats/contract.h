@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/record.h"
-#include "console/record_file.h"
+#include "storage/record.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

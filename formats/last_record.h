@@ -2,7 +2,7 @@
 // arap, where a record whose first byte is 0 is not in use.
 #pragma once
 
-#include "console/record_file.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

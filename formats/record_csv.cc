@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "console/file_system.h"
-#include "console/record_file.h"
-#include "console/settings.h"
 #include "formats/cp437_text.h"
+#include "storage/file_system.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace tb {
 namespace {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/record.h"
 #include "formats/catalogue.h"
+#include "storage/record.h"
 
 namespace tb {
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cmath>
 
-#include "console/record_file.h"
-#include "console/sequential_reader.h"
 #include "formats/text_file_rules.h"
+#include "storage/record_file.h"
+#include "storage/sequential_reader.h"
 
 namespace tb {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/file_system.h"
-#include "console/settings.h"
 #include "formats/text_table_writer.h"
+#include "storage/file_system.h"
+#include "storage/settings.h"
 
 namespace tb {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "console/failure.h"
-#include "console/record_file.h"
+#include "storage/failure.h"
+#include "storage/record_file.h"
 
 namespace tb {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/file_system.h"
-#include "console/settings.h"
-#include "console/source_location.h"
 #include "formats/bank_file.h"
 #include "formats/class_file.h"
 #include "formats/screen_file.h"
 #include "formats/text_file_rules.h"
+#include "storage/file_system.h"
+#include "storage/settings.h"
+#include "storage/source_location.h"
 
 namespace tb {
 

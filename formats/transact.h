@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/mbf.h"
-#include "console/record.h"
+#include "storage/mbf.h"
+#include "storage/record.h"
 
 namespace tb {
 

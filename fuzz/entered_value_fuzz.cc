@@ -7,10 +7,10 @@
 #include "console/console.h"
 #include "console/field_editor.h"
 #include "console/scripted_terminal.h"
-#include "console/settings.h"
 #include "console/value_parse.h"
 #include "fuzz/fuzz_support.h"
 #include "launcher/launcher_forms.h"
+#include "storage/settings.h"
 
 namespace {
 

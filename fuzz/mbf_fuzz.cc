@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/failure.h"
-#include "console/mbf.h"
 #include "fuzz/fuzz_support.h"
+#include "storage/failure.h"
+#include "storage/mbf.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "console/failure.h"
-#include "console/record.h"
-#include "console/record_file.h"
 #include "console/scripted_terminal.h"
-#include "console/settings.h"
 #include "formats/payck.h"
 #include "formats/trans.h"
 #include "fuzz/fuzz_support.h"
 #include "ledger/ledger.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
+#include "storage/failure.h"
+#include "storage/record.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace {
 

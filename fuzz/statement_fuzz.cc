@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "books/bank_statement.h"
-#include "books/csv_profile.h"
-#include "books/csv_statement.h"
+#include "books/statement/bank_statement.h"
+#include "books/statement/csv_profile.h"
+#include "books/statement/csv_statement.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "console/failure.h"
 #include "console/scripted_terminal.h"
-#include "console/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "launcher/suite_data.h"
+#include "storage/failure.h"
+#include "storage/settings.h"
 
 namespace {
 

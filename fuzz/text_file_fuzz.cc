@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "console/failure.h"
 #include "console/scripted_terminal.h"
-#include "console/sequential_reader.h"
-#include "console/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "ledger/reference_tables.h"
+#include "storage/failure.h"
+#include "storage/sequential_reader.h"
+#include "storage/settings.h"
 
 namespace {
 

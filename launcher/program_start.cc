@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 
 namespace tb {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "console/source_location.h"
 #include "launcher/launcher.h"
+#include "storage/source_location.h"
 
 namespace tb {
 

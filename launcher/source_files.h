@@ -37,7 +37,7 @@ inline constexpr std::array<std::string_view, 34> kLauncherSourceFiles{
     "",
     "",                      // 24-25
     "field_editor.cc",       // 26
-    "formats.cc",            // 27
+    "number_pictures.cc",    // 27
     "readers.cc",            // 28
     "error_report.cc",       // 29
     "contract.cc",           // 30

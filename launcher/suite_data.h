@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/record_file.h"
 #include "formats/accounts.h"
 #include "formats/arap.h"
 #include "formats/contract.h"
@@ -16,6 +15,7 @@
 #include "formats/invent.h"
 #include "formats/last_record.h"
 #include "formats/trans.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

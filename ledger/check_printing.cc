@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/field_editor.h"
-#include "console/formats.h"
+#include "console/number_pictures.h"
 #include "console/readers.h"
 #include "formats/transact.h"
 #include "ledger/transaction_entry.h"

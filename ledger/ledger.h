@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/date_entry.h"
-#include "console/record_file.h"
 #include "ledger/reference_tables.h"
 #include "ledger/transaction_file.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

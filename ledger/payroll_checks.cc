@@ -1,6 +1,6 @@
 #include "ledger/payroll_checks.h"
 
-#include "console/failure.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {

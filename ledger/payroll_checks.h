@@ -2,9 +2,9 @@
 // rewrites only their check numbers.
 #pragma once
 
-#include "console/record_file.h"
 #include "formats/payck.h"
 #include "ledger/ledger.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

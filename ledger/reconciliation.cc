@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "book/reconciliation_summary.h"
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "formats/reconciliation_summary.h"
 #include "ledger/payroll_checks.h"
 
 namespace tb {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "console/formats.h"
+#include "console/number_pictures.h"
 
 namespace tb {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "console/print_target.h"
-#include "console/record_file.h"
 #include "formats/company_file.h"
 #include "formats/name_tables.h"
 #include "formats/screen_file.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

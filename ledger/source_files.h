@@ -37,7 +37,7 @@ inline constexpr std::array<std::string_view, 40> kLedgerSourceFiles{
     "transaction_menu.cc",        // 24
     "transaction_correction.cc",  // 25
     "field_editor.cc",            // 26
-    "formats.cc",                 // 27
+    "number_pictures.cc",         // 27
     "readers.cc",                 // 28
     "error_report.cc",            // 29
     "transact.cc",                // 30

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/failure.h"
 #include "console/readers.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {

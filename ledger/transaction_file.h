@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/record_file.h"
 #include "formats/transact.h"
+#include "storage/record_file.h"
 
 namespace tb {
 

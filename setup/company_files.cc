@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "console/record_file.h"
 #include "formats/contract.h"
 #include "formats/text_table_reader.h"
 #include "formats/transact.h"
+#include "storage/record_file.h"
 
 namespace tb {
 namespace {

@@ -37,7 +37,7 @@ inline constexpr std::array<std::string_view, 39> kSetupSourceFiles{
     "",
     "",                      // 7-25
     "field_editor.cc",       // 26
-    "formats.cc",            // 27
+    "number_pictures.cc",    // 27
     "readers.cc",            // 28
     "error_report.cc",       // 29
     "text_table_writer.cc",  // 30

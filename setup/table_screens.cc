@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/formats.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 #include "formats/class_menu_layout.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "console/record_file.h"
-#include "console/settings.h"
 #include "formats/contract.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace tb::demo {
 

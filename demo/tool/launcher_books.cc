@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "console/record_file.h"
-#include "console/settings.h"
 #include "demo/tool/company.h"
 #include "demo/tool/description.h"
 #include "formats/accounts.h"
@@ -12,6 +10,8 @@
 #include "formats/dbcr.h"
 #include "formats/invent.h"
 #include "formats/trans.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace tb::demo {
 namespace {

@@ -9,8 +9,6 @@
 #include <optional>
 
 #include "console/calendar.h"
-#include "console/record_file.h"
-#include "console/settings.h"
 #include "demo/tool/bank_statements.h"
 #include "demo/tool/company.h"
 #include "formats/carlog.h"
@@ -18,6 +16,8 @@
 #include "formats/name_tables.h"
 #include "formats/payck.h"
 #include "formats/transact.h"
+#include "storage/record_file.h"
+#include "storage/settings.h"
 
 namespace tb::demo {
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "books/dump.h"
+#include "books/dump/dump.h"
 #include "console/calendar.h"
-#include "console/failure.h"
 #include "console/system_date.h"
 #include "demo/tool/company.h"
 #include "demo/tool/description.h"
 #include "demo/tool/launcher_books.h"
 #include "demo/tool/ledger_books.h"
 #include "formats/record_csv.h"
+#include "storage/failure.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/record.h"
+#include "storage/record.h"
 #include "tests/books/books_fixture.h"
 
 namespace tb::test {

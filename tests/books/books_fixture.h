@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "books/books.h"
-#include "console/record.h"
 #include "formats/contract.h"
 #include "ledger/transaction_file.h"
+#include "storage/record.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

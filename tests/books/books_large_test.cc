@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "console/record_file.h"
+#include "storage/record_file.h"
 #include "tests/books/books_fixture.h"
 
 namespace tb::test {

@@ -3,7 +3,7 @@
 // the longest subsequence in date order (patience sorting with parent
 // links) keeps its dates, every other record takes the nearest date
 // between its neighbours.
-#include "books/date_plan.h"
+#include "books/export/date_plan.h"
 
 #include <gtest/gtest.h>
 

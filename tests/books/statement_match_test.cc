@@ -1,5 +1,5 @@
 // The matching rules, one table of cases: bank lines against book items.
-#include "books/statement_match.h"
+#include "books/statement/statement_match.h"
 
 #include <gtest/gtest.h>
 

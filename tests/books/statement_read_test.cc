@@ -6,9 +6,9 @@
 #include <ctime>
 #include <string>
 
-#include "books/csv_profile.h"
-#include "books/csv_statement.h"
-#include "books/ofx_statement.h"
+#include "books/statement/csv_profile.h"
+#include "books/statement/csv_statement.h"
+#include "books/statement/ofx_statement.h"
 #include "tests/support/session.h"
 
 namespace tb::books {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
 #include "launcher/source_files.h"
 #include "ledger/source_files.h"
 #include "setup/source_files.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {
@@ -29,12 +29,12 @@ std::string ReadAll(const fs::path& path) {
 }
 
 // Number to "folder/file.cc" for the files of a table, found in the
-// toolkit, the stored formats or the program's own folder.
+// storage layer, the toolkit, the stored formats, the book or the program's own folder.
 std::map<int, std::string> Resolved(SourceFileTable table, const std::string& program) {
   std::map<int, std::string> files;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].empty()) continue;
-    for (const std::string folder : {"console", "formats", program.c_str()}) {
+    for (const std::string folder : {"storage", "console", "formats", "book", program.c_str()}) {
       if (fs::exists(kSource / folder / std::string(table[i])))
         files[static_cast<int>(i)] = folder + "/" + std::string(table[i]);
     }

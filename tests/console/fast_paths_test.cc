@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/formats.h"
-#include "console/mbf.h"
+#include "console/number_pictures.h"
 #include "console/screen.h"
+#include "storage/mbf.h"
 
 namespace tb {
 namespace {

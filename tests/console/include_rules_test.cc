@@ -1,8 +1,9 @@
 // The folders' include rule, beside the file-number tables' test: the
-// toolkit and the stored formats name no program; the ledger and the
-// launcher never include each other; the books tool and the demo generator
-// take every layout from formats/, never from a program. formats/ itself
-// stands on the toolkit's storage parts alone.
+// layers from the ground up are storage, formats, book, console, then the
+// programs and tools. A layer includes only the layers below it; the ledger
+// and the launcher never include each other; the books tool and the demo
+// generator take every layout from formats/ and every rule from book/,
+// never from a program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,13 +56,15 @@ struct Rule {
 };
 
 TEST(IncludeRulesTest, NoFolderIncludesWhatItMayNot) {
-  const std::set<std::string> programs{"ledger", "launcher", "setup", "books", "demo"};
   const Rule rules[] = {
-      {"console", programs},
-      {"formats", programs},
+      {"storage", {"formats", "book", "console", "ledger", "launcher", "setup", "books", "demo"}},
+      {"formats", {"book", "console", "ledger", "launcher", "setup", "books", "demo"}},
+      {"book", {"console", "ledger", "launcher", "setup", "books", "demo"}},
+      {"console", {"formats", "book", "ledger", "launcher", "setup", "books", "demo"}},
       {"ledger", {"launcher", "setup", "books", "demo"}},
       {"launcher", {"ledger", "setup", "books", "demo"}},
-      {"books", {"ledger", "launcher", "setup"}},
+      {"setup", {"ledger", "launcher", "books", "demo"}},
+      {"books", {"ledger", "launcher", "setup", "demo"}},
       {"demo", {"ledger", "launcher", "setup"}},
   };
   for (const Rule& rule : rules) {
@@ -71,26 +74,6 @@ TEST(IncludeRulesTest, NoFolderIncludesWhatItMayNot) {
       EXPECT_FALSE(rule.forbidden.count(FolderOf(include.target)))
           << include.file << " includes " << include.target;
     }
-  }
-}
-
-TEST(IncludeRulesTest, FormatsStandOnTheStoragePartsAlone) {
-  // The toolkit's headers that hold no screen, printer or console session.
-  const std::set<std::string> storage{
-      "console/cp437.h",
-      "console/failure.h",
-      "console/file_system.h",
-      "console/mbf.h",
-      "console/record.h",
-      "console/record_file.h",
-      "console/sequential_reader.h",
-      "console/settings.h",
-      "console/source_location.h",
-  };
-  for (const Include& include : IncludesIn("formats")) {
-    const std::string folder = FolderOf(include.target);
-    if (folder == "formats") continue;
-    EXPECT_TRUE(storage.count(include.target)) << include.file << " includes " << include.target;
   }
 }
 

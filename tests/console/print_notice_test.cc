@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/failure.h"
 #include "console/print_target.h"
+#include "storage/failure.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

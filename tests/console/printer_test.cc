@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
 #include "console/print_target.h"
+#include "storage/failure.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 #include "tests/console/date_variable.h"
 
 namespace tb {

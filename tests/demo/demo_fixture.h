@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "console/calendar.h"
-#include "console/record.h"
 #include "demo/tool/ledger_books.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
+#include "storage/record.h"
 #include "tests/support/session.h"
 
 namespace tb::test {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/sequential_reader.h"
 #include "ledger/reference_tables.h"
+#include "storage/sequential_reader.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

@@ -9,12 +9,12 @@
 
 #include "console/console.h"
 #include "console/readers.h"
-#include "console/record.h"
 #include "console/scripted_terminal.h"
-#include "console/settings.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_forms.h"
 #include "launcher/suite_data.h"
+#include "storage/record.h"
+#include "storage/settings.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/readers.h"
-#include "console/record_file.h"
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
+#include "storage/record_file.h"
 #include "tests/ledger/tables_fixture.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 #include "tests/ledger/book_fixture.h"
 
 namespace tb {

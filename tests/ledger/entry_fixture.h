@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "console/readers.h"
-#include "console/record.h"
 #include "ledger/ledger.h"
 #include "ledger/transaction_file.h"
 #include "ledger/transaction_menu.h"
+#include "storage/record.h"
 #include "tests/ledger/tables_fixture.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"

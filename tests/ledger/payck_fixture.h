@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/record.h"
 #include "formats/payck.h"
+#include "storage/record.h"
 #include "tests/support/kit.h"
 
 namespace tb::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 #include "tests/ledger/payck_fixture.h"
 #include "tests/support/session.h"
 

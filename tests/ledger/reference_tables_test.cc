@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
-#include "console/failure.h"
 #include "demo/tool/company.h"
 #include "ledger/source_files.h"
+#include "storage/failure.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

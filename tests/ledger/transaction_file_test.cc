@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 #include "tests/ledger/entry_fixture.h"
 #include "tests/support/session.h"
 

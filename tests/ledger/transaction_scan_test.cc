@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/formats.h"
+#include "console/number_pictures.h"
 #include "tests/ledger/book_fixture.h"
 
 namespace tb {

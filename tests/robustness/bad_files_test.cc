@@ -8,14 +8,14 @@
 #include <fstream>
 #include <optional>
 
-#include "console/failure.h"
-#include "console/record_file.h"
-#include "console/sequential_reader.h"
 #include "launcher/suite_data.h"
 #include "ledger/ledger.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/reference_tables.h"
 #include "ledger/transaction_file.h"
+#include "storage/failure.h"
+#include "storage/record_file.h"
+#include "storage/sequential_reader.h"
 #include "tests/robustness/corrupt_fixtures.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/record.h"
+#include "storage/record.h"
 
 namespace tb::test {
 

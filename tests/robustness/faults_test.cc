@@ -13,9 +13,9 @@
 
 #include <filesystem>
 
-#include "console/failure.h"
 #include "console/printer.h"
-#include "console/record_file.h"
+#include "storage/failure.h"
+#include "storage/record_file.h"
 #include "tests/robustness/corrupt_fixtures.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"

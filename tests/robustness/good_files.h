@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/mbf.h"
-#include "console/record.h"
 #include "formats/accounts.h"
 #include "formats/arap.h"
 #include "formats/contract.h"
@@ -16,6 +14,8 @@
 #include "formats/payck.h"
 #include "formats/trans.h"
 #include "formats/transact.h"
+#include "storage/mbf.h"
+#include "storage/record.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"
 

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/record.h"
 #include "formats/carlog.h"
 #include "launcher/suite_data.h"
 #include "ledger/payroll_checks.h"
 #include "ledger/transaction_file.h"
+#include "storage/failure.h"
+#include "storage/record.h"
 #include "tests/robustness/corrupt_fixtures.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
 #include "console/terminal.h"
+#include "storage/failure.h"
 #include "tests/robustness/scripted_book.h"
 
 namespace tb {

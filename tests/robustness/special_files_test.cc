@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "storage/failure.h"
 #include "tests/robustness/good_files.h"
 #include "tests/robustness/program_run.h"
 #include "tests/support/without_permission_override.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/file_system.h"
+#include "storage/file_system.h"
 
 namespace tb::test {
 

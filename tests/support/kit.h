@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/record.h"
 #include "formats/carlog.h"
 #include "formats/contract.h"
 #include "formats/payck.h"
 #include "formats/transact.h"
+#include "storage/failure.h"
+#include "storage/record.h"
 
 namespace tb::test {
 

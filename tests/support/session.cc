@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "console/settings.h"
+#include "storage/settings.h"
 
 namespace tb::test {
 

@@ -1,0 +1,208 @@
+#include "books/statement/bank_statement.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+#include "console/calendar.h"
+#include "formats/cp437_text.h"
+
+namespace tb::books {
+namespace {
+
+// Code points of 0x80..0x9F in code page 1252; 0 where it has none.
+constexpr std::array<char32_t, 32> kCp1252High{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Decodes the UTF-8 in text; false at the first byte that is not.
+template <typename Each>
+bool DecodeUtf8(std::string_view text, Each each) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int extra = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      c = lead;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      extra = 1;
+      c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      extra = 2;
+      c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      extra = 3;
+      c = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (extra > 0 && i + static_cast<size_t>(extra) >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return false;
+    each(c);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// The code page 1252 byte of a code point; -1 when it has none.
+int Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (size_t i = 0; i < kCp1252High.size(); ++i) {
+    if (kCp1252High[i] == c && c != 0) return static_cast<int>(0x80 + i);
+  }
+  // Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D pass some converters unchanged.
+  if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return static_cast<int>(c);
+  return -1;
+}
+
+}  // namespace
+
+long DayNumber(const StatementDate& date) {
+  const long y = date.year - (date.month <= 2 ? 1 : 0);
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long year_of_era = y - era * 400;
+  const long month = date.month > 2 ? date.month - 3 : date.month + 9;
+  const long day_of_year = (153 * month + 2) / 5 + date.day - 1;
+  const long day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era;
+}
+
+bool IsValidDate(const StatementDate& date) {
+  if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1) return false;
+  return date.day <= DaysInMonth(date.month, date.year);
+}
+
+std::string DateText(const StatementDate& date) {
+  // Written digit by digit: a report says a date for each of thousands of
+  // lines. Anything outside the plain range goes the long way.
+  if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 ||
+      date.day > 99) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+  }
+  std::string text(10, '-');
+  const auto digit = [](int value) { return static_cast<char>('0' + value); };
+  text[0] = digit(date.year / 1000);
+  text[1] = digit(date.year / 100 % 10);
+  text[2] = digit(date.year / 10 % 10);
+  text[3] = digit(date.year % 10);
+  text[5] = digit(date.month / 10);
+  text[6] = digit(date.month % 10);
+  text[8] = digit(date.day / 10);
+  text[9] = digit(date.day % 10);
+  return text;
+}
+
+// Fifteen digits of cents.
+constexpr long long kCentsLimit = 1'000'000'000'000'000;
+
+std::optional<long long> ParseCents(std::string_view text) {
+  bool negative = false;
+  bool parenthesis = false;
+  bool seen_sign = false;
+  bool seen_point = false;
+  int decimals = 0;
+  int digits = 0;
+  long long value = 0;
+  size_t i = 0;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (i < text.size() && blank(text[i])) ++i;
+  size_t end = text.size();
+  while (end > i && blank(text[end - 1])) --end;
+  if (i < end && text[i] == '(' && text[end - 1] == ')') {
+    parenthesis = true;
+    ++i;
+    --end;
+  }
+  for (; i < end; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (seen_point && ++decimals > 2) return std::nullopt;
+      if (++digits > 15) return std::nullopt;
+      value = value * 10 + (c - '0');
+    } else if ((c == '-' || c == '+') && !seen_sign && digits == 0 && !seen_point) {
+      seen_sign = true;
+      negative = c == '-';
+    } else if (c == '-' && !seen_sign && i + 1 == end && digits > 0) {
+      // A trailing minus, as some banks write a debit.
+      seen_sign = true;
+      negative = true;
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else {
+      // Passed over: a thousands separator, or before the digits the
+      // currency sign and blanks ("$ 12.00", "- 12.00").
+      const bool separator = c == ',' && digits > 0 && !seen_point;
+      const bool lead = (c == '$' || blank(c)) && digits == 0 && !seen_point;
+      if (!separator && !lead) return std::nullopt;
+    }
+  }
+  if (digits == 0 || (parenthesis && seen_sign)) return std::nullopt;
+  for (; decimals < 2; ++decimals) value *= 10;
+  // The limit is on the cents, however they were written, so that every
+  // amount read is one that CentsText writes and reads back.
+  if (value >= kCentsLimit) return std::nullopt;
+  return negative != parenthesis ? -value : value;
+}
+
+std::string CentsText(long long cents) {
+  const unsigned long long magnitude =
+      cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  // As "%s%llu.%02llu" would write it, without the formatting machinery.
+  char text[40];
+  char* at = text;
+  if (cents < 0) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, magnitude / 100).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + magnitude % 100 / 10);
+  *at++ = static_cast<char>('0' + magnitude % 10);
+  return {text, at};
+}
+
+std::string Utf8FromCp1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto b = static_cast<uint8_t>(byte);
+    if (b >= 0x80 && b < 0xA0) {
+      const char32_t c = kCp1252High[b - 0x80];
+      append_utf8(out, c != 0 ? c : U'\uFFFD');
+    } else {
+      append_utf8(out, b);
+    }
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  return DecodeUtf8(bytes, [](char32_t) {});
+}
+
+std::string RepairedText(std::string_view bytes) {
+  if (!IsValidUtf8(bytes)) return Utf8FromCp1252(bytes);
+  // Taken for code page 1252 once too often: every character has a byte
+  // there, and those bytes are UTF-8 with at least one letter beyond ASCII.
+  std::string undone;
+  bool fits = true;
+  bool beyond_ascii = false;
+  DecodeUtf8(bytes, [&](char32_t c) {
+    const int b = Cp1252Byte(c);
+    if (b < 0) fits = false;
+    if (b >= 0x80) beyond_ascii = true;
+    undone += static_cast<char>(b < 0 ? '?' : b);
+  });
+  if (fits && beyond_ascii && IsValidUtf8(undone)) return undone;
+  return std::string(bytes);
+}
+
+}  // namespace tb::books

@@ -1,0 +1,284 @@
+#include "books/statement/statement_book.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "books/transact_book.h"
+#include "console/number_pictures.h"
+#include "formats/cp437_text.h"
+#include "formats/payck.h"
+#include "storage/mbf.h"
+
+namespace tb::books {
+namespace {
+
+namespace t = transaction_layout;
+
+namespace p = payroll_layout;
+
+constexpr const char* kAmountPicture = "$$#######.##";
+
+// Dates compare by month and day only, as the reconciliation compares them.
+bool AfterStatement(const StatementBook& book, int month, int day) {
+  return month > book.statement_month || (month == book.statement_month && day > book.statement_day);
+}
+
+std::optional<long long> Cents(double amount) {
+  const auto micros = Micros(amount, 2);
+  if (!micros) return std::nullopt;
+  return *micros / 10000;
+}
+
+// A month and day's place in a table of 13 months of 32 days.
+size_t DayIndex(int month, int day) { return static_cast<size_t>(month) * 32 + static_cast<size_t>(day); }
+
+bool IsDay(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
+
+void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book, long first_day,
+                  const StatementDate& end) {
+  // A deposit outside the statement's period (and the window about it) can
+  // match no line and is in transit on none: it is no item.
+  const long earliest = first_day - kDateWindowDays;
+  const long latest = DayNumber(end) + kDateWindowDays;
+  std::array<long, size_t{13} * 32> day_numbers{};
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 31; ++day) day_numbers[DayIndex(month, day)] = BookDayNumber(month, day, end);
+  }
+  run.file = transact;
+  TransactBook file(run.access, run.settings, transact);
+  std::unordered_map<int, size_t> check_items;
+  // The further records as read, each with its item; put in item order
+  // once the book is read.
+  struct MoreRecord {
+    size_t item = 0;
+    StatementBook::ItemRecord record;
+  };
+  std::vector<MoreRecord> more;
+  bool walking = true;
+  // The balance field of the walk's last record: only that one is decoded.
+  const Field& balance_field = book.bank == 1 ? t::bank1_balance : t::bank2_balance;
+  std::array<uint8_t, 8> last_balance{};
+  bool any_walked = false;
+  const long records = file.Records();
+  // Room for as many as the book has records (to a cap), so that the
+  // lists are not copied as they grow: room never filled costs no memory.
+  more.reserve(static_cast<size_t>(std::min(records, 1L << 22)));
+  book.open_checks.reserve(static_cast<size_t>(std::min(records, 1L << 22)));
+  for (long first = 1; first <= records;) {
+    // Straight from the read-ahead block: a million records are read here.
+    long count = 0;
+    const uint8_t* bytes = file.PeekRun(first, records - first + 1, count);
+    for (long n = first; n < first + count; ++n, bytes += t::kLength) {
+      if (bytes[t::bank_number.offset] != book.bank) continue;
+      const int month = bytes[t::month.offset];
+      const int day = bytes[t::day.offset];
+      const int check_number = transaction_bytes::check_number_of(bytes);
+      if (walking && AfterStatement(book, month, day)) walking = false;
+      const bool cleared = bytes[t::cleared.offset] == 'Y';
+      if (walking) {
+        std::memcpy(last_balance.data(), bytes + balance_field.offset, last_balance.size());
+        any_walked = true;
+      }
+      bool deposit_in_reach = false;
+      if (check_number == 0 && IsDay(month, day)) {
+        const long day_number = day_numbers[DayIndex(month, day)];
+        deposit_in_reach = day_number >= earliest && day_number <= latest;
+      }
+      // Within the walk, a deposit out of reach or a cleared check numbered
+      // below 0 counts only in the balance: its amount is not decoded.
+      if (walking && check_number <= 0 && !deposit_in_reach && (check_number == 0 || cleared)) continue;
+      const double amount = transaction_bytes::number_at(bytes, t::amount);
+      if (!walking) {
+        if (check_number == 0) book.deposits_after += amount;
+        if (check_number > 0) book.checks_after += amount;
+      }
+      std::optional<size_t> item;
+      if ((check_number > 0 || deposit_in_reach) && IsDay(month, day)) {
+        const std::optional<long long> cents = Cents(amount);
+        if (cents) {
+          const auto found = check_number > 0 ? check_items.find(check_number) : check_items.end();
+          if (found != check_items.end()) {
+            item = found->second;
+            BookItem& check = book.items[*item];
+            check.cents += *cents;
+            check.cleared = check.cleared && cleared;
+            more.push_back({*item, {n, amount}});
+          } else {
+            item = book.items.size();
+            const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
+            book.items.push_back({kind, check_number, month, day, *cents, check_number > 0 && cleared});
+            book.item_record.push_back({n, amount});
+            book.item_in_walk.push_back(walking);
+            if (check_number > 0) check_items.emplace(check_number, *item);
+          }
+        }
+      }
+      if (walking && !cleared && check_number != 0) book.open_checks.push_back({n, amount, item});
+    }
+    first += count;
+  }
+  if (any_walked) book.computer_balance = DecodeMbfDouble(last_balance);
+  // Counted out into item order, each item's records in book order.
+  book.more_start.assign(book.items.size() + 1, 0);
+  for (const MoreRecord& m : more) ++book.more_start[m.item + 1];
+  for (size_t i = 1; i < book.more_start.size(); ++i) book.more_start[i] += book.more_start[i - 1];
+  book.more_records.resize(more.size());
+  std::vector<size_t> next(book.more_start.begin(), book.more_start.end() - 1);
+  for (const MoreRecord& m : more) book.more_records[next[m.item]++] = m.record;
+}
+
+void ReadPayck(BooksRun& run, StatementBook& book) {
+  const std::string path = DataFilePath(run.settings, kPayrollChecksFileName);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return;
+  run.file = kPayrollChecksFileName;
+  BookFile file(run.access, path, p::kLength);
+  book.has_payroll = true;
+  const long count = file.RecordCount();
+  long walk_end = count + 1;
+  for (long n = 1; n <= count; ++n) {
+    const Record& record = file.Read(n);
+    const int month = record.GetByte(p::month);
+    const int day = record.GetByte(p::day);
+    const double amount = record.GetDouble(p::check_amount);
+    const int number = record.GetInt16(p::check_number);
+    if (walk_end > count && AfterStatement(book, month, day)) walk_end = n;
+    if (n >= walk_end) book.payroll_after += amount;
+    const std::optional<long long> cents = Cents(amount);
+    if (number == 0 || !cents || !IsDay(month, day)) continue;
+    const size_t item = book.items.size();
+    book.items.push_back(
+        {BookItem::Kind::kPayroll, number < 0 ? -number : number, month, day, *cents, number < 0});
+    book.item_record.push_back({n, amount});
+    book.item_in_walk.push_back(n < walk_end);
+    if (n < walk_end && number >= 1) book.open_payroll.push_back({n, amount, item});
+  }
+}
+
+void SummaryLine(std::ostream& out, const char* label, double amount) {
+  out << label << FormatPicture(kAmountPicture, amount) << '\n';
+}
+
+}  // namespace
+
+std::vector<StatementBook::ItemRecord> StatementBook::Records(size_t item) const {
+  std::vector<ItemRecord> records{item_record[item]};
+  for (size_t k = 1; k < RecordCount(item); ++k) records.push_back(RecordAt(item, k));
+  return records;
+}
+
+size_t StatementBook::RecordCount(size_t item) const {
+  return 1 + (item + 1 < more_start.size() ? more_start[item + 1] - more_start[item] : 0);
+}
+
+const StatementBook::ItemRecord& StatementBook::RecordAt(size_t item, size_t k) const {
+  return k == 0 ? item_record[item] : more_records[more_start[item] + k - 1];
+}
+
+StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
+                                const StatementDate& end, bool read_payroll) {
+  StatementBook book;
+  book.bank = bank;
+  book.statement_month = end.month;
+  book.statement_day = end.day;
+  ReadTransact(run, transact, book, first_day, end);
+  book.first_payroll_item = book.items.size();
+  if (read_payroll) ReadPayck(run, book);
+  run.file.clear();
+  return book;
+}
+
+Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool payroll,
+                       double statement_balance) {
+  Summary s;
+  s.computer_balance = book.computer_balance;
+  s.statement_balance = statement_balance;
+  s.deposits_after = book.deposits_after;
+  s.checks_after = book.checks_after;
+  // In book order, so that the sum comes out to the last bit as the
+  // ledger's.
+  for (const OpenCheck& check : book.open_checks) {
+    if (!check.item || !matching.item_used[*check.item]) s.checks_not_cashed += check.amount;
+  }
+  if (payroll) {
+    for (const OpenPayrollCheck& check : book.open_payroll) {
+      if (!matching.item_used[check.item]) s.payroll_not_cashed += check.amount;
+    }
+    s.payroll_after = book.payroll_after;
+  }
+  return s;
+}
+
+void WriteSummary(std::ostream& out, const Summary& s) {
+  SummaryLine(out, " Bank Balance on Computer Statement Date", s.computer_balance);
+  SummaryLine(out, " + Checks not cashed                    ", s.checks_not_cashed);
+  SummaryLine(out, " + Payroll Checks not cashed            ", s.payroll_not_cashed);
+  SummaryLine(out, " Adjusted Balance                       ", adjusted_balance(s));
+  out << " \n";
+  SummaryLine(out, " Bank Statement                         ", s.statement_balance);
+  SummaryLine(out, " Difference, Should be Zero             ", reconciliation_difference(s));
+  out << '\n';
+  SummaryLine(out, " Deposits after statement date          ", s.deposits_after);
+  SummaryLine(out, " Checks withdrawn after statement date  ", s.checks_after);
+  SummaryLine(out, " Payroll Checks after statement date    ", s.payroll_after);
+  SummaryLine(out, " Current Balance if no difference       ", current_balance(s));
+}
+
+MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount) {
+  FileLock lock(transact, LockKind::kExclusive);
+  Record& record = transact.Read(n);
+  if (record.GetByte(t::bank_number) != bank || record.GetInt16(t::check_number) != check_number ||
+      record.GetDouble(t::amount) != amount) {
+    return MarkResult::kChanged;
+  }
+  if (record.GetText(t::cleared) == "Y") return MarkResult::kAlreadyMarked;
+  // Only the flag byte changes; every other byte goes back as read.
+  record.SetText(t::cleared, "Y");
+  transact.Write(n);
+  transact.Sync();
+  return MarkResult::kMarked;
+}
+
+MarkResult MarkPayrollCleared(RecordFile& payck, long n, int check_number, double amount) {
+  FileLock lock(payck, LockKind::kExclusive);
+  Record& record = payck.Read(n);
+  const int stored = record.GetInt16(p::check_number);
+  if (record.GetDouble(p::check_amount) != amount || (stored != check_number && stored != -check_number)) {
+    return MarkResult::kChanged;
+  }
+  if (stored < 0) return MarkResult::kAlreadyMarked;
+  record.SetInt16(p::check_number, -check_number);
+  payck.Write(n);
+  payck.Sync();
+  return MarkResult::kMarked;
+}
+
+std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::string& transact,
+                                                     const std::vector<long>& records) {
+  std::unordered_map<long, RecordText> texts;
+  if (records.empty()) return texts;
+  texts.reserve(records.size());
+  run.file = transact;
+  TransactBook file(run.access, run.settings, transact);
+  // As field_text gives them, straight from the bytes.
+  const auto text_of = [](const uint8_t* bytes, const Field& field) {
+    std::string_view text(reinterpret_cast<const char*>(bytes) + field.offset,
+                          static_cast<size_t>(field.width));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    return utf8_from_cp437(text);
+  };
+  for (const long n : records) {
+    if (n > file.Records()) continue;
+    long count = 0;
+    const uint8_t* bytes = file.PeekRun(n, 1, count);
+    texts.emplace(n, RecordText{bytes[t::month.offset], bytes[t::day.offset], text_of(bytes, t::description),
+                                text_of(bytes, t::payee)});
+  }
+  run.file.clear();
+  return texts;
+}
+
+}  // namespace tb::books

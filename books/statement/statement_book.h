@@ -1,0 +1,107 @@
+// The book as a bank statement meets it: the checks, deposits and payroll
+// checks of one bank as matching items, the figures of the ledger's
+// reconciliation for the statement's last day, and the marks the
+// reconciliation makes, written under the record lock.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "book/reconciliation_summary.h"
+#include "books/book_files.h"
+#include "books/statement/statement_match.h"
+
+namespace tb::books {
+
+// A check the reconciliation's first walk asks about (not cleared, a check
+// number other than 0, on or before the statement date), in book order.
+struct OpenCheck {
+  long record = 0;
+  double amount = 0;
+  std::optional<size_t> item;  // none for a negative check number
+};
+
+// A payroll check the payroll walk asks about.
+struct OpenPayrollCheck {
+  long record = 0;
+  double amount = 0;
+  size_t item = 0;
+};
+
+struct StatementBook {
+  int bank = 0;
+  std::vector<BookItem> items;
+  // The records of each item: TRANSACT records, or the Payck record, with
+  // the amount each held when read.
+  struct ItemRecord {
+    long record = 0;
+    double amount = 0;
+  };
+  std::vector<ItemRecord> item_record;
+  // The further records of TRANSACT's items, item by item in book order:
+  // item i's are more_records[more_start[i]] to more_records[more_start[i + 1]]
+  // (one flat list, so that a check used for many records costs no
+  // allocation of its own). Items past more_start's end have none.
+  std::vector<size_t> more_start;
+  std::vector<ItemRecord> more_records;
+  bool has_payroll = false;  // Payck is in the data folder
+  // Items from here on are Payck's.
+  size_t first_payroll_item = 0;
+
+  // The reconciliation's figures that do not depend on the answers.
+  int statement_month = 0;
+  int statement_day = 0;
+  double computer_balance = 0;
+  double deposits_after = 0;
+  double checks_after = 0;
+  double payroll_after = 0;
+  std::vector<OpenCheck> open_checks;
+  std::vector<OpenPayrollCheck> open_payroll;
+  // Items the first walk passes: in the book only when not matched.
+  std::vector<bool> item_in_walk;
+
+  std::vector<ItemRecord> Records(size_t item) const;
+  size_t RecordCount(size_t item) const;
+  // Record k (from 0) of the item.
+  const ItemRecord& RecordAt(size_t item, size_t k) const;
+};
+
+// Reads TRANSACT (name "TRANSACT", "B:TRANSACT" or "C:TRANSACT") and, when
+// asked and it is in the data folder, Payck, each under a shared lock, for
+// bank 1 or 2 and the statement's period: its first day's DayNumber and its
+// last day. Deposits are items only near the period.
+StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
+                                const StatementDate& end, bool read_payroll);
+
+// The twelve lines of the reconciliation's summary, as main menu B shows
+// them, with the matched checks counted as cleared and payroll included or
+// not.
+using Summary = ReconciliationFigures;
+Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool payroll,
+                       double statement_balance);
+void WriteSummary(std::ostream& out, const Summary& summary);
+
+// What a mark found when it came to write.
+enum class MarkResult { kMarked, kAlreadyMarked, kChanged };
+// Marks TRANSACT record n cleared, under the record lock, when it still is
+// the check read (bank, check number and amount as they were).
+MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount);
+// Stores Payck record n's check number negated, under the record lock,
+// when it still holds the check read.
+MarkResult MarkPayrollCleared(RecordFile& payck, long n, int check_number, double amount);
+
+// A TRANSACT record's date, description and payee for the report.
+struct RecordText {
+  int month = 0;
+  int day = 0;
+  std::string description;
+  std::string payee;
+};
+// Read again, for the few records the report names.
+std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::string& transact,
+                                                     const std::vector<long>& records);
+
+}  // namespace tb::books

@@ -1,0 +1,77 @@
+// Bank lines matched to the book: pure functions over plain lists, so
+// every rule has its table of cases.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "books/statement/bank_statement.h"
+
+namespace tb::books {
+
+// One thing of the book a bank line can be: a check of TRANSACT (all its
+// records of one check number, a correction sharing its check's number), a
+// deposit of TRANSACT, or a payroll check of Payck.
+struct BookItem {
+  enum class Kind { kCheck, kDeposit, kPayroll };
+  Kind kind = Kind::kCheck;
+  // The check number as stored (a payroll check's without its sign); 0 for
+  // a deposit.
+  int number = 0;
+  int month = 0;
+  int day = 0;
+  // A check's net amount, a deposit's amount, in cents.
+  long long cents = 0;
+  // A check whose every record is marked cleared; a payroll check stored
+  // negated.
+  bool cleared = false;
+};
+
+// What a check or deposit does to the bank balance, in cents: the sign a
+// bank line of it has.
+inline long long Effect(const BookItem& item) {
+  return item.kind == BookItem::Kind::kDeposit ? item.cents : -item.cents;
+}
+
+enum class Outcome {
+  kMatched,
+  kAmountDiffers,
+  kAlreadyCleared,
+  kNeedsChoice,
+  kStatementOnly,
+};
+
+struct LineMatch {
+  Outcome outcome = Outcome::kStatementOnly;
+  // The items: the matched (a check kept both in TRANSACT and in Payck
+  // gives two), the cleared one, those of a differing amount, or those a
+  // choice is between.
+  std::vector<size_t> items;
+};
+
+struct Matching {
+  std::vector<LineMatch> lines;  // one per statement line
+  std::vector<bool> item_used;   // one per book item: on some line's MATCHED or ALREADY CLEARED
+};
+
+// A book date has no year: it is given the one that puts it within the 330
+// days before the statement's last day or the 35 after.
+long BookDayNumber(int month, int day, const StatementDate& statement_end);
+
+// The rules, in order:
+// - A line with a check number: the items of that number (compared modulo
+//   10000, the book keeping four digits) whose amount is the line's. An
+//   open one matches (at most one each of TRANSACT and Payck, else a
+//   choice); only cleared ones: already cleared; none of the amount:
+//   amount differs; no item of the number: on the statement only.
+// - A line without one: the deposits and checks of exactly its amount
+//   dated within 4 days of it. It matches only when exactly one item fits
+//   it and that item fits no other such line; else it needs a choice.
+// Each line and each item is used once. Items are looked up through
+// indexes by check number and by amount, never line by item.
+Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items,
+                        const StatementDate& statement_end);
+
+inline constexpr int kDateWindowDays = 4;
+
+}  // namespace tb::books
