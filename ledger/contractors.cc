@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "book/contractor_totals.h"
 #include "console/field_editor.h"
 #include "console/menu_table.h"
 #include "console/print_target.h"
@@ -26,33 +27,22 @@ RecordFile& open_contracts(Ledger& ledger, long& contractor_count) {
   return *ledger.contract;
 }
 
-// Function A: sums every transaction of the book by contractor and stores
-// each sum as the contractor's total_paid.
+// Function A: sums every transaction of the book by contractor (a refund
+// by deposit taken off) and stores each sum as the contractor's total_paid.
 void total_contractor_payments(Ledger& ledger) {
   Console& con = ledger.con;
   Book& book = ledger.book;
   open_transaction_file(con, book);
 
-  // Index 0 collects the transactions that name no contractor.
-  std::array<double, kMaxContractors + 1> contractor_totals{};
-  // Only the contractor and the amount count, so only they are decoded: a
-  // year's book is read whole here.
-  for (long n = 1; n <= book.max_record;) {
-    long count = 0;
-    const uint8_t* record = book.file->PeekRun(n, book.max_record - n + 1, count);
-    for (long i = 0; i < count; ++i, record += transaction_layout::kLength) {
-      // A number above 100 names no contractor (read as 0, as everywhere).
-      const auto slot = static_cast<size_t>(transaction_bytes::contractor_of(record));
-      contractor_totals[slot] += transaction_bytes::number_at(record, transaction_layout::amount);
-    }
-    n += count;
-  }
+  // Only the contractor, the amount and whether it is a deposit count, so
+  // only they are read: a year's book is read whole here.
+  const ContractorTotals contractor_totals = total_contractor_payments(*book.file, book.max_record);
 
   long contractor_count = 0;
   RecordFile& file = open_contracts(ledger, contractor_count);
   for (long i = 1; i <= contractor_count; ++i) {
     // No transaction can name a contractor above the table's 100.
-    const double total = i <= kMaxContractors ? contractor_totals[static_cast<size_t>(i)] : 0;
+    const double total = contractor_totals.of(i);
     Record& record = file.Read(i);
     Out(con.screen).Text(record.GetText(contract_layout::name)).Zone().Picture(kTotalPicture, total).End();
     // Only total_paid changes; the rest of the record is written back as

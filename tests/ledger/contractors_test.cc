@@ -160,15 +160,15 @@ TEST(ContractorsTest, TotalsCountEachTransactionOnceUnderItsContractor) {
   std::vector<TransactionRecord> book{
       Paid(1, 100),         Paid(2, 10, 0, 0),  // a non-bank entry counts too
       Paid(0, 999),         Paid(3, 777),       // no contractor; one past contractor_count
-      Paid(1, 50.25, 2, 0), Paid(200, 555),     // a deposit; a byte above 100 names nobody
+      Paid(1, 50.25, 2, 0), Paid(200, 555),     // a refund by deposit; a byte above 100 names nobody
       Paid(2, -4),
   };
   ContractorRun run("AAx", EncodeContracts(two), book);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(TotalsPaid(run.Contract()), (std::vector<double>{150.25, 6}));
+  EXPECT_EQ(TotalsPaid(run.Contract()), (std::vector<double>{49.75, 6}));
   // The list follows the drive question on the same screen.
   EXPECT_EQ(run.s.Row(1), " Which Disk Drive is the TRANSACT file on");
-  EXPECT_EQ(run.s.Rows(6, 8), Padded("Bob Builder", 42) + "     $150.25\n" + Padded("Ann Plumber", 42) +
+  EXPECT_EQ(run.s.Rows(6, 8), Padded("Bob Builder", 42) + "      $49.75\n" + Padded("Ann Plumber", 42) +
                                   "       $6.00\n Press any key to continue");
 }
 
