@@ -1,5 +1,6 @@
-// The books tool `tallybook`: the ledger's book exported to hledger,
-// checked, and any record file dumped as CSV.
+// The books tool `tallybook`: the ledger's book exported to hledger and
+// checked, any data file dumped as CSV, a bank statement matched against
+// the book, and the tables imported.
 #pragma once
 
 #include <ostream>

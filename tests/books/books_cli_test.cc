@@ -43,8 +43,29 @@ TEST(BooksCli, UsageErrorsExitWithStatus2) {
       {{"export", "--year", " 2024"}, "tallybook: --year takes four digits, a year from 0001 to 9999"},
       {{"export", "--drive", "D"}, "tallybook: --drive takes A, B or C"},
       {{"check", "--year", "2024"}, "tallybook: --year is an option of export"},
-      {{"dump", "--drive", "B", "TRANSACT"}, "tallybook: --drive is an option of export and check"},
-      {{"check", "--as", "CARLOG"}, "tallybook: --as is an option of dump"},
+      {{"dump", "--drive", "B", "TRANSACT"},
+       "tallybook: --drive is an option of export, check and statement"},
+      {{"import", "x.csv", "--as", "BANK", "--drive", "B"},
+       "tallybook: --drive is an option of export, check and statement"},
+      {{"check", "--as", "CARLOG"}, "tallybook: --as is an option of dump and import"},
+      {{"export", "--dry-run"}, "tallybook: --dry-run is an option of import"},
+      {{"dump", "CLASS", "--mark"}, "tallybook: --mark is an option of statement"},
+      {{"check", "--bank", "1"}, "tallybook: --bank is an option of statement"},
+      {{"check", "--mark=yes"}, "tallybook: option '--mark' takes no value"},
+      {{"check", "--help=all"}, "tallybook: option '--help' takes no value"},
+      {{"check", "--"}, "tallybook: unknown option '--'"},
+      {{"--dir"}, "tallybook: option '--dir' needs a value"},
+      {{"statement"}, "tallybook: statement needs a FILE"},
+      {{"import"}, "tallybook: import needs a FILE.csv"},
+      {{"import", "a.csv", "b.csv"}, "tallybook: unexpected argument 'b.csv'"},
+      {{"balance", "extra"}, "tallybook: unexpected argument 'extra'"},
+      {{"statement", "x.ofx", "--bank", "3"}, "tallybook: --bank takes 1 or 2"},
+      {{"statement", "x.ofx"}, "tallybook: statement needs --bank 1|2"},
+      {{"statement", "x.csv", "--guess", "--mark", "--bank", "1"},
+       "tallybook: --guess and --mark do not go together"},
+      {{"statement", "x.ofx", "--bank", "1", "--payroll", "maybe"}, "tallybook: --payroll takes yes or no"},
+      {{"statement", "x.ofx", "--bank", "1", "--drive", "Q"}, "tallybook: --drive takes A, B or C"},
+      {{"import", "x.csv"}, "tallybook: import needs --as TABLE (CLASS, BANK, SCREEN, company or CONTRACT)"},
       {{"dump"}, "tallybook: dump needs a FILE"},
       {{"dump", "TRANSACT", "CARLOG"}, "tallybook: unexpected argument 'CARLOG'"},
   };
@@ -54,6 +75,60 @@ TEST(BooksCli, UsageErrorsExitWithStatus2) {
     EXPECT_EQ(r.out, "") << c.first_line;
     EXPECT_TRUE(r.err.starts_with(std::string(c.first_line) + "\nUsage: tallybook ")) << r.err;
     EXPECT_TRUE(r.err.ends_with("Try 'tallybook --help' for more information.\n")) << r.err;
+  }
+}
+
+TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
+  const BooksResult r = RunBooks({});
+  EXPECT_EQ(
+      r.err,
+      "tallybook: no command given\n"
+      "Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n"
+      "       tallybook [--dir DIR] check [--drive A|B|C]\n"
+      "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
+      "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
+      "                 [--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]\n"
+      "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
+      "       tallybook --help | --version\n"
+      "Try 'tallybook --help' for more information.\n");
+  const std::string help = RunBooks({"--help"}).out;
+  EXPECT_NE(help.find("\nOptions:\n"
+                      "  --dir DIR        the data directory\n"
+                      "  --drive A|B|C    the drive TRANSACT is on (default A, the data directory)\n"
+                      "  --year YYYY      the year of the exported book, four digits\n"
+                      "  --as KIND        the layout of the dumped file; the table imported\n"
+                      "  --dry-run        import: check and list the changes, write nothing\n"
+                      "\nDrives B and C"),
+            std::string::npos)
+      << help;
+  for (const char* command : {"\n  export  the", "\n  check   checks", "\n  dump    a record",
+                              "\n  statement  a bank", "\n  import  writes"}) {
+    EXPECT_NE(help.find(command), std::string::npos) << command;
+  }
+  EXPECT_NE(help.find("\n          total_paid stays as the file holds it."), std::string::npos) << help;
+}
+
+// Every option a command takes reaches the command: none is refused as
+// unknown or as another command's.
+TEST(BooksCli, EachCommandTakesItsOwnOptions) {
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {{"export", "--year", "2024", "--drive", "A"}},
+      {{"check", "--drive", "B"}},
+      {{"dump", "--as", "CLASS", "CLASS"}},
+      {{"statement", "none.ofx", "--bank", "1", "--drive", "A", "--profile", "p", "--payroll", "no",
+        "--mark"}},
+      {{"statement", "none.csv", "--guess", "--bank", "2"}},
+      {{"import", "none.csv", "--as", "BANK", "--dry-run"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--dir=" + dir.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const BooksResult r = RunBooks(args);
+    EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << c.args[0] << ": " << r.err;
   }
 }
 
