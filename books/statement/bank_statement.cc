@@ -64,7 +64,92 @@ int Cp1252Byte(char32_t c) {
   return -1;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The letters of text from at, upper-cased: a word when nothing but a
+// letter stood before it.
+std::string WordAt(std::string_view text, size_t at) {
+  std::string word;
+  while (at + word.size() < text.size() && IsLetter(text[at + word.size()]))
+    word += UpperAscii(text[at + word.size()]);
+  return word;
+}
+
+size_t SkipBlanks(std::string_view text, size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
 }  // namespace
+
+std::optional<long> CheckNumberFromDigits(std::string_view text) {
+  constexpr long kKept = 1'000'000'000;
+  size_t at = SkipBlanks(text, 0);
+  size_t end = text.size();
+  while (end > at && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  if (at == end) return std::nullopt;
+  long value = 0;
+  for (; at < end; ++at) {
+    if (!IsDigit(text[at])) return std::nullopt;
+    value = (value * 10 + (text[at] - '0')) % kKept;
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<long> CheckNumberInText(std::string_view text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (!IsLetter(text[at]) || (at > 0 && (IsLetter(text[at - 1]) || IsDigit(text[at - 1])))) continue;
+    const std::string word = WordAt(text, at);
+    const size_t after = at + word.size();
+    at = after - 1;
+    if (word != "CHECK" && word != "CHEQUE" && word != "CHK" && word != "CHQ") continue;
+    size_t k = SkipBlanks(text, after);
+    if (k < text.size() && text[k] == '#') {
+      k = SkipBlanks(text, k + 1);
+    } else if (const std::string label = WordAt(text, k);
+               label == "NO" || label == "NUMBER" || label == "NBR" || label == "NUM") {
+      k += label.size();
+      if (k < text.size() && text[k] == '.') ++k;
+      k = SkipBlanks(text, k);
+      if (k < text.size() && text[k] == '#') k = SkipBlanks(text, k + 1);
+    }
+    const size_t first = k;
+    while (k < text.size() && IsDigit(text[k])) ++k;
+    if (k == first) continue;
+    // A word, a date or an amount going on is no check number: "CHECK
+    // 12/05", "CHECK 12.50", "CHECK 2B".
+    if (k < text.size() && (IsLetter(text[k]) || text[k] == '/')) continue;
+    if (k + 1 < text.size() && (text[k] == '.' || text[k] == ',' || text[k] == '-') && IsDigit(text[k + 1]))
+      continue;
+    if (const auto number = CheckNumberFromDigits(text.substr(first, k - first))) return number;
+  }
+  return std::nullopt;
+}
+
+bool TextSaysNotACheck(std::string_view text) {
+  // The words one by one, with the one before, for the two-word phrases.
+  std::string previous;
+  std::string before_previous;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (!IsLetter(text[at]) || (at > 0 && (IsLetter(text[at - 1]) || IsDigit(text[at - 1])))) continue;
+    const std::string word = WordAt(text, at);
+    const size_t after = at + word.size();
+    // A word runs into digits ("POS1234") only as a reference; it is still the word.
+    at = after - 1;
+    if (word == "POS" || word == "PURCHASE" || word == "CARD" || word == "CHECKCARD" || word == "DEBITCARD" ||
+        word == "ATM" || word == "TRANSFER" || word == "XFER" || word == "FEE" || word == "FEES") {
+      return true;
+    }
+    if (word == "SALE" && previous == "OF" && before_previous == "POINT") return true;
+    if (word == "CHARGE" && previous == "SERVICE") return true;
+    before_previous = std::move(previous);
+    previous = word;
+  }
+  return false;
+}
 
 long DayNumber(const StatementDate& date) {
   const long y = date.year - (date.month <= 2 ? 1 : 0);

@@ -33,6 +33,9 @@ struct StatementLine {
   // As the bank wrote it, possibly more digits than the book's four.
   std::optional<long> check_number;
   std::string description;  // UTF-8
+  // The file says the line is no check: a point-of-sale or card purchase, a
+  // cash machine, a transfer, a fee (OFX's transaction type).
+  bool not_a_check = false;
 };
 
 struct BankStatement {
@@ -55,6 +58,19 @@ struct StatementRead {
 // A decimal amount as banks write it: an optional sign or parentheses for a
 // negative, a currency sign, thousands separators, at most two decimals.
 std::optional<long long> ParseCents(std::string_view text);
+// The check number in a line's text, for files without a field for it:
+// "CHECK 1234", "CHECK # 1234", "CHK 1234", "CHQ#01234", "CHECK NO. 1234",
+// "Cheque 1234", in any case, as a word of its own.
+std::optional<long> CheckNumberInText(std::string_view text);
+// A check number's digits as the bank writes them (blanks around them
+// aside), kept to their last nine: the book compares the last four.
+// None when there are no digits, something else, or only zeros.
+std::optional<long> CheckNumberFromDigits(std::string_view text);
+// True when the text says plainly that the line is no check: a point of
+// sale or card purchase, a cash machine, a transfer, a fee or a service
+// charge.
+bool TextSaysNotACheck(std::string_view text);
+
 // Cents as a decimal: -1043.19.
 std::string CentsText(long long cents);
 

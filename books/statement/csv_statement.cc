@@ -159,6 +159,7 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
       if (digits > 0 && number > 0) line.check_number = number;
     }
     line.description = RepairedText(cell(c.description));
+    if (!line.check_number) line.check_number = CheckNumberInText(line.description);
     if (c.balance >= 0) {
       const std::string value = cell(c.balance);
       if (!value.empty()) {

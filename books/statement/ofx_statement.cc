@@ -59,6 +59,23 @@ struct Collected {
   std::vector<time_t> posted;
 };
 
+// The transaction types that are never a check paid.
+bool IsPlainlyNoCheck(TransactionType type) {
+  switch (type) {
+    case OFX_POS:
+    case OFX_ATM:
+    case OFX_XFER:
+    case OFX_FEE:
+    case OFX_SRVCHG:
+    case OFX_DIRECTDEBIT:
+    case OFX_DIRECTDEP:
+    case OFX_CASH:
+    case OFX_INT:
+    case OFX_DIV: return true;
+    default: return false;
+  }
+}
+
 long long RoundedCents(double amount) { return std::llround(amount * 100.0); }
 
 int OnStatement(const OfxStatementData data, void* context) {
@@ -92,20 +109,13 @@ int OnTransaction(const OfxTransactionData data, void* context) {
   line.place = place;
   line.date = UtcDate(data.date_posted);
   line.cents = RoundedCents(data.amount);
-  if (data.check_number_valid) {
-    std::string_view number = data.check_number;
-    long value = 0;
-    int digits = 0;
-    for (const char ch : number) {
-      if (ch >= '0' && ch <= '9') {
-        if (++digits <= 9) value = value * 10 + (ch - '0');
-      } else if (ch != ' ') {
-        digits = 0;
-        break;
-      }
-    }
-    if (digits > 0 && value > 0) line.check_number = value;
-  }
+  if (data.check_number_valid) line.check_number = CheckNumberFromDigits(data.check_number);
+  const bool check_type = data.transactiontype_valid && data.transactiontype == OFX_CHECK;
+  if (!line.check_number && check_type && data.reference_number_valid)
+    line.check_number = CheckNumberFromDigits(data.reference_number);
+  if (!line.check_number && data.name_valid) line.check_number = CheckNumberInText(data.name);
+  if (!line.check_number && data.memo_valid) line.check_number = CheckNumberInText(data.memo);
+  line.not_a_check = data.transactiontype_valid && IsPlainlyNoCheck(data.transactiontype);
   std::string text;
   if (data.name_valid) text = data.name;
   if (data.memo_valid && std::string_view(data.memo) != text) {

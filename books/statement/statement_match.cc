@@ -15,6 +15,10 @@ bool IsCheck(const BookItem& item) { return item.kind != BookItem::Kind::kDeposi
 // deposit is no check.
 bool HasCheckNumber(const StatementLine& line) { return line.check_number && line.cents < 0; }
 
+bool PlainlyNotACheck(const StatementLine& line) {
+  return line.not_a_check || TextSaysNotACheck(line.description);
+}
+
 }  // namespace
 
 long BookDayNumber(int month, int day, const StatementDate& statement_end) {
@@ -109,6 +113,7 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
     if (found == lines_by_amount.end()) continue;
     const long item_day = BookDayNumber(items[i].month, items[i].day, statement_end);
     for (const size_t l : found->second) {
+      if (IsCheck(items[i]) && PlainlyNotACheck(lines[l])) continue;
       if (std::labs(item_day - DayNumber(lines[l].date)) > kDateWindowDays) continue;
       fits[l].push_back(i);
       ++lines_fitted[i];
@@ -118,7 +123,9 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
     if (HasCheckNumber(lines[l]) || fits[l].empty()) continue;
     LineMatch& match = m.lines[l];
     match.items = fits[l];
-    if (fits[l].size() == 1 && lines_fitted[fits[l][0]] == 1) {
+    // Only a deposit is matched by its amount alone: a check the bank pays
+    // is known by its number, and a purchase of the same sum is no check.
+    if (fits[l].size() == 1 && lines_fitted[fits[l][0]] == 1 && !IsCheck(items[fits[l][0]])) {
       const size_t i = fits[l][0];
       match.outcome = items[i].cleared ? Outcome::kAlreadyCleared : Outcome::kMatched;
       m.item_used[i] = true;

@@ -65,8 +65,11 @@ long BookDayNumber(int month, int day, const StatementDate& statement_end);
 //   choice); only cleared ones: already cleared; none of the amount:
 //   amount differs; no item of the number: on the statement only.
 // - A line without one: the deposits and checks of exactly its amount
-//   dated within 4 days of it. It matches only when exactly one item fits
-//   it and that item fits no other such line; else it needs a choice.
+//   dated within 4 days of it, checks only when the line is not plainly
+//   something else (a purchase, a transfer, a fee: by the file's type or by
+//   its text). It matches only when exactly one item fits it, that item
+//   fits no other such line and it is a deposit; else it needs a choice,
+//   a check above all, which is never marked on its amount alone.
 // Each line and each item is used once. Items are looked up through
 // indexes by check number and by amount, never line by item.
 Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items,

@@ -167,9 +167,78 @@ TEST(StatementCliTest, FilesItCannotReadAreStatusTwo) {
   }
 }
 
+// February's statement of bank 1 with the lines given, between the header
+// and the ledger balance of FebruaryOfx.
+std::string OfxOfLines(const std::string& lines, const std::string& balance) {
+  const std::string whole = FebruaryOfx(balance, false);
+  const size_t first = whole.find("<STMTTRN>");
+  const size_t last = whole.find("</BANKTRANLIST>");
+  return whole.substr(0, first) + lines + whole.substr(last);
+}
+
+// Check 1003 (record 9, 2/2, 1200.00) has not reached the bank; a card
+// purchase of the same sum two days later must never clear it.
+TEST(StatementCliTest, APurchaseOfACheckSumNeverClearsTheCheck) {
+  const struct {
+    const char* line;
+    const char* section;
+  } cases[] = {
+      {"<STMTTRN><TRNTYPE>POS<DTPOSTED>20260204<TRNAMT>-1200.00<FITID>5<NAME>BUILDERS SUPPLY</STMTTRN>\n",
+       "ON THE STATEMENT ONLY: 1\n  withdrawal, 2026-02-04, 1200.00, \"BUILDERS SUPPLY\"\n"},
+      {"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260204<TRNAMT>-1200.00<FITID>5<NAME>POS PURCHASE BUILDERS "
+       "SUPPLY</STMTTRN>\n",
+       "ON THE STATEMENT ONLY: 1\n  withdrawal, 2026-02-04, 1200.00, \"POS PURCHASE BUILDERS SUPPLY\"\n"},
+      {"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260204<TRNAMT>-1200.00<FITID>5<NAME>WITHDRAWAL</STMTTRN>\n",
+       "NEEDS A CHOICE (never decided for you): 1\n  withdrawal, 2026-02-04, 1200.00, \"WITHDRAWAL\"\n"
+       "    fits check 1003 of 2/2, 1200.00: record 9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    DemoBooks books;
+    books.dir.Write("feb.ofx", OfxOfLines(c.line, "3704.75"));
+    const std::string before = books.dir.Read("TRANSACT");
+    const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("MATCHED: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.section), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("marked cleared"), std::string::npos) << r.out;
+    EXPECT_EQ(books.dir.Read("TRANSACT"), before);
+  }
+}
+
+// The check's own line names it only in its text, a week after the
+// purchase of its sum: the check is matched and marked, the purchase is
+// the statement's alone.
+TEST(StatementCliTest, ACheckNamedInItsTextIsThatCheckOnly) {
+  const std::string purchase =
+      "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260203<TRNAMT>-1200.00<FITID>5<NAME>POS PURCHASE</STMTTRN>\n";
+  for (const char* check : {
+           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260211<TRNAMT>-1200.00<FITID>6<NAME>CHK 1003</STMTTRN>\n",
+           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260211<TRNAMT>-1200.00<FITID>6<NAME>WITHDRAWAL<MEMO>CHECK # "
+           "01003</STMTTRN>\n",
+           "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260211<TRNAMT>-1200.00<FITID>6<REFNUM>1003<NAME>PAID "
+           "ITEM</STMTTRN>\n",
+       }) {
+    SCOPED_TRACE(check);
+    DemoBooks books;
+    books.dir.Write("feb.ofx", OfxOfLines(purchase + check, "3704.75"));
+    std::string expected = books.dir.Read("TRANSACT");
+    expected[8 * 80 + 62] = 'Y';
+    const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("MATCHED: 1\n  check 1003, 2026-02-11, 1200.00, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ON THE STATEMENT ONLY: 1\n  withdrawal, 2026-02-03, 1200.00, \"POS PURCHASE\"\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("      marked cleared: record 9\n"), std::string::npos) << r.out;
+    EXPECT_EQ(books.dir.Read("TRANSACT"), expected);
+  }
+}
+
 TEST(StatementCliTest, GuessWritesADraftOnce) {
   DemoBooks books;
-  books.dir.Write("s.csv", "Statement\nDate,Description,Amount,Balance\n02/06/2026,CHECK,-1200.00,100.00\n");
+  books.dir.Write("s.csv",
+                  "Statement\nDate,Description,Amount,Balance\n02/06/2026,CHECK 1003,-1200.00,100.00\n");
   const BooksResult first = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1", "--guess"});
   EXPECT_EQ(first.status, 0) << first.err;
   const std::string draft = books.dir.Read("bank1.profile");

@@ -15,6 +15,13 @@ StatementLine Line(int year, int month, int day, long long cents, std::optional<
   return {0, {year, month, day}, cents, check, ""};
 }
 
+// A card purchase, by its text or by its file's type.
+StatementLine Purchase(int year, int month, int day, long long cents, const char* text = "POS PURCHASE") {
+  StatementLine line{0, {year, month, day}, cents, std::nullopt, text};
+  line.not_a_check = *text == '\0';
+  return line;
+}
+
 BookItem Check(int number, int month, int day, long long cents, bool cleared = false) {
   return {Kind::kCheck, number, month, day, cents, cleared};
 }
@@ -122,10 +129,40 @@ TEST(StatementMatchTest, Rules) {
        {Line(2026, 1, 8, 101)},
        {Deposit(1, 8, 100)},
        {{Outcome::kStatementOnly, {}}}},
-      {"a check without its number on the statement, by amount",
+      {"a check without its number on the statement fits by amount, never matched",
        kJan31,
        {Line(2026, 1, 7, -65000)},
        {Check(3006, 1, 5, 65000)},
+       {{Outcome::kNeedsChoice, {0}}}},
+      {"a cleared check without its number on the statement is not taken as cleared",
+       kJan31,
+       {Line(2026, 1, 7, -65000)},
+       {Check(3006, 1, 5, 65000, true)},
+       {{Outcome::kNeedsChoice, {0}}}},
+      {"a payroll check by amount alone needs a choice",
+       kJan31,
+       {Line(2026, 1, 16, -60164)},
+       {Payroll(5001, 1, 15, 60164)},
+       {{Outcome::kNeedsChoice, {0}}}},
+      {"a purchase of a check's amount never takes the check",
+       kJan31,
+       {Purchase(2026, 1, 7, -42900)},
+       {Check(3075, 1, 5, 42900)},
+       {{Outcome::kStatementOnly, {}}}},
+      {"the file's type says it is a purchase",
+       kJan31,
+       {Purchase(2026, 1, 7, -42900, "")},
+       {Check(3075, 1, 5, 42900)},
+       {{Outcome::kStatementOnly, {}}}},
+      {"a purchase beside the check it could be taken for: each its own",
+       kJan31,
+       {Purchase(2026, 1, 7, -42900, "DEBIT CARD HOME DEPOT"), Line(2026, 1, 12, -42900, 3075)},
+       {Check(3075, 1, 5, 42900)},
+       {{Outcome::kStatementOnly, {}}, {Outcome::kMatched, {0}}}},
+      {"a fee still matches an adjusting deposit below zero",
+       kJan31,
+       {Purchase(2026, 1, 31, -3600, "MONTHLY SERVICE CHARGE")},
+       {Deposit(1, 31, -3600), Check(3090, 1, 30, 3600)},
        {{Outcome::kMatched, {0}}}},
       {"a debit never matches a deposit of its size",
        kJan31,
@@ -201,6 +238,54 @@ TEST(StatementMatchTest, Rules) {
       EXPECT_EQ(m.lines[l].outcome, c.expected[l].outcome) << "line " << l;
       EXPECT_EQ(m.lines[l].items, c.expected[l].items) << "line " << l;
     }
+  }
+}
+
+TEST(CheckNumberInTextTest, AsBanksWriteIt) {
+  const struct {
+    const char* text;
+    std::optional<long> number;
+  } cases[] = {
+      {"CHECK 1234", 1234},
+      {"CHECK # 1234", 1234},
+      {"CHECK#1234", 1234},
+      {"CHK 1234", 1234},
+      {"chk 3075 paid", 3075},
+      {"CHQ#01234", 1234},
+      {"CHECK NO. 1234", 1234},
+      {"Check No 88", 88},
+      {"Cheque 1234", 1234},
+      {"CHECK NUMBER 00017", 17},
+      {"DEPOSITED ITEM, CHK 42", 42},
+      {"CHECK 123456789012", 456789012},
+      {"CHK1234", 1234},
+      {"CHECK", std::nullopt},
+      {"CHECK 0000", std::nullopt},
+      {"CHECK CARD 1234 HOME DEPOT", std::nullopt},
+      {"CHECKCARD 0312 SHELL", std::nullopt},
+      {"PAYCHECK 1234", std::nullopt},
+      {"RECHECK 55", std::nullopt},
+      {"CHECK 12/05 DEPOSIT", std::nullopt},
+      {"CHECK 12.50", std::nullopt},
+      {"CHECK 2B", std::nullopt},
+      {"POS PURCHASE 429.00", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckNumberInText(c.text), c.number) << c.text;
+  EXPECT_EQ(CheckNumberFromDigits(" 007 "), 7);
+  EXPECT_EQ(CheckNumberFromDigits("12 34"), std::nullopt);
+  EXPECT_EQ(CheckNumberFromDigits("000"), std::nullopt);
+}
+
+TEST(TextSaysNotACheckTest, Words) {
+  for (const char* text :
+       {"POS PURCHASE HARDWARE", "pos 1234 shell", "DEBIT CARD PURCHASE", "CHECKCARD 0312", "ATM WITHDRAWAL",
+        "ONLINE TRANSFER TO SAVINGS", "XFER", "OVERDRAFT FEE", "Point of Sale Debit", "SERVICE CHARGE"}) {
+    EXPECT_TRUE(TextSaysNotACheck(text)) << text;
+  }
+  for (const char* text : {"CHECK 1234", "CHK 3075", "WITHDRAWAL", "DEPOSIT", "POSTAGE", "FEEDSTORE INC",
+                           "CARDINAL SUPPLY", "SALE OF TRUCK", "CHARGE"}) {
+    EXPECT_FALSE(TextSaysNotACheck(text)) << text;
   }
 }
 
