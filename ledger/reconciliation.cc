@@ -3,6 +3,7 @@
 #include <string>
 
 #include "book/reconciliation_summary.h"
+#include "book/reconciliation_walk.h"
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
@@ -21,9 +22,8 @@ struct ReconciliationState : ReconciliationFigures {
   int balanced_bank = 0;
 };
 
-// Dates compare by month and day only.
 bool after_statement(const ReconciliationState& r, int month, int day) {
-  return month > r.statement_month || (month == r.statement_month && day > r.statement_day);
+  return after_statement_day({r.statement_month, r.statement_day}, month, day);
 }
 
 // The statement's figures. False when the user leaves with 0.
@@ -69,7 +69,7 @@ bool set_up(Ledger& ledger, ReconciliationState& r) {
 // the file holds it, so amounts and balances keep every bit of their MBF
 // form and a stray class or contractor byte is not reset.
 void mark_cleared(Book& book, long n) {
-  RecordFile& file = *book.file;  // open: read_transaction has just read it
+  RecordFile& file = *book.file;  // open: the walk has just read it
   FileLock lock(file, LockKind::kExclusive);
   Record& record = file.Read(n);
   record.SetText(transaction_layout::cleared, "Y");
@@ -77,40 +77,34 @@ void mark_cleared(Book& book, long n) {
   file.Sync();
 }
 
-// The first walk: the book up to the statement date, asking about every
-// check of the bank not yet cleared. Leaves record_number at the first
-// record after the statement date (max_record + 1 when there is none).
+// The records of the bank, each by its own date: the checks on or before
+// the statement's last day are asked about in record order, with the note
+// for a deposit of the last day among them; then the sums of the records
+// dated after it.
 void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
   Console& con = ledger.con;
   Book& book = ledger.book;
-  // The record the walk has just read.
-  TransactionRecord t;
-  book.record_number = 0;
   r.checks_not_cashed = 0;
-  r.computer_balance = 0;
   con.screen.ClearScreen();
   Out(con.printer).Text("Checks Not Cleared:").End();
 
-  for (;;) {
-    ++book.record_number;
-    if (book.record_number > book.max_record) return;
-    // The other bank's records are passed over on their bank byte alone.
-    if (book.file->Read(book.record_number).GetByte(transaction_layout::bank_number) != r.balanced_bank) {
-      continue;
-    }
-    read_transaction(book, book.record_number, t);
+  RecordFile& file = *book.file;
+  const ReconciliationBook walked = walk_reconciliation_book(
+      [&file](long n, long most, long& count) { return file.PeekRun(n, most, count); }, book.max_record,
+      r.balanced_bank, {r.statement_month, r.statement_day});
+  r.computer_balance = walked.figures.computer_balance;
+  r.deposits_after = walked.figures.deposits_after;
+  r.checks_after = walked.figures.checks_after;
 
-    if (t.check_number == 0 && t.day == r.statement_day && t.month == r.statement_month) {
+  for (const OpenItem& item : walked.open_items) {
+    const TransactionRecord& t = item.transaction;
+    if (item.kind == OpenItem::Kind::kDepositOnLastDay) {
       Out(con.printer)
           .Text(" Deposit last day of period. Is it on bank statement? ")
           .Picture(kAmountPicture, t.amount)
           .End();
+      continue;
     }
-    if (after_statement(r, t.month, t.day)) return;
-
-    r.computer_balance = r.balanced_bank == 1 ? t.bank1_balance : t.bank2_balance;
-    if (t.cleared == "Y" || t.check_number == 0) continue;
-
     Out(con.screen)
         .Plain(t.day)
         .Text(MonthName(t.month))
@@ -121,7 +115,7 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
         .End();
     ShowLine(con, " Has check cleared  Y/N  Y-Cleared  N-Not Cleared ");
     if (YesNoKey(con)) {
-      mark_cleared(book, book.record_number);
+      mark_cleared(book, item.record);
       continue;
     }
     Out(con.printer)
@@ -133,24 +127,6 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
         .Picture(kAmountPicture, t.amount)
         .End();
     r.checks_not_cashed += t.amount;
-  }
-}
-
-// The second walk: deposits and checks of the bank from the record that
-// ended the first walk to the end of the book.
-void totals_after_statement(Ledger& ledger, ReconciliationState& r) {
-  Console& con = ledger.con;
-  Book& book = ledger.book;
-  r.deposits_after = 0;
-  r.checks_after = 0;
-  // Only bank, check number and amount count here, so only they are decoded.
-  for (long n = book.record_number; n <= book.max_record; ++n) {
-    book.record_number = n;
-    const Record& record = book.file->Read(n);
-    if (record.GetByte(transaction_layout::bank_number) != r.balanced_bank) continue;
-    const int check_number = record.GetInt16(transaction_layout::check_number);
-    if (check_number == 0) r.deposits_after += record.GetDouble(transaction_layout::amount);
-    if (check_number > 0) r.checks_after += record.GetDouble(transaction_layout::amount);
   }
   Out(con.screen).Text(" Deposits after statement date ").Picture(kAmountPicture, r.deposits_after).End();
   Out(con.screen).Text(" Checks after statement date   ").Picture(kAmountPicture, r.checks_after).End();
@@ -229,7 +205,6 @@ void compare_bank_statement(Ledger& ledger) {
   ReconciliationState r;
   if (!set_up(ledger, r)) return;
   checks_not_cleared(ledger, r);
-  totals_after_statement(ledger, r);
   payroll_checks(ledger, r);
   show_summary(r, ledger.con.screen);
   ledger.con.printer.EndLine();

@@ -17,8 +17,9 @@ using test::Session;
 using Lines = std::vector<std::string>;
 
 // Two banks across a statement dated 28 February. Record 10 (bank 2, after
-// the date) stands before record 11 (bank 1, on the date), and record 13
-// is dated before the statement but lies after the first later record.
+// the date) stands before record 11 (bank 1, on the date), and record 14
+// is dated before the statement but lies after records 12 and 13, which
+// are dated after it.
 std::vector<TransactionRecord> TwoBanks() {
   return {
       TransactionRecord{.month = 1,
@@ -270,19 +271,23 @@ std::string Dialogue(std::string_view balance, int bank) {
 constexpr const char* kLeaveSummary = "x";
 
 TEST(Reconciliation, BalancesBankOne) {
-  // Checks 102 (Y), 103 (N), -7 (N), 106 (N); payroll declined.
+  // Checks 102 (Y), 103 (N), -7 (N), 106 (N), and 105 (N), which is dated
+  // before the statement though stored after two records dated after it;
+  // payroll declined.
   const std::string original = TwoBanksBytes();
-  Reconciliation r(Dialogue("980.00", 1) + "YNNNN" + kLeaveSummary, original);
+  Reconciliation r(Dialogue("980.00", 1) + "YNNNNN" + kLeaveSummary, original);
   ASSERT_EQ(r.result, 0);
 
-  const Lines summary = Summary({.computer_balance = "     $895.00",
-                                 .checks_not_cashed = "      $85.00",
+  // The balance on 28 February: record 14's less what records 12 and 13
+  // moved (-100 + 250).
+  const Lines summary = Summary({.computer_balance = "     $875.00",
+                                 .checks_not_cashed = "     $105.00",
                                  .payroll_not_cashed = "       $0.00",
                                  .adjusted = "     $980.00",
                                  .statement = "     $980.00",
                                  .difference = "       $0.00",
                                  .deposits_after = "     $250.00",
-                                 .checks_after = "     $120.00",
+                                 .checks_after = "     $100.00",
                                  .payroll_after = "       $0.00",
                                  .current = "    $1025.00"});
   EXPECT_EQ(r.Printed(),
@@ -290,13 +295,14 @@ TEST(Reconciliation, BalancesBankOne) {
                    " 103  10 Feb" + Padded("Supplies", 25) + Padded("Office Mart", 23) + "      $50.00",
                    "-7  15 Feb" + Padded("Refund", 25) + Padded("Shop", 23) + "      $30.00",
                    " Deposit last day of period. Is it on bank statement?      $300.00",
-                   " 106  28 Feb" + Padded("Stamps", 25) + Padded("Post office", 23) + "       $5.00", ""},
+                   " 106  28 Feb" + Padded("Stamps", 25) + Padded("Post office", 23) + "       $5.00",
+                   " 105  25 Feb" + Padded("Late entry", 25) + Padded("Grocer", 23) + "      $20.00", ""},
                   summary}));
   EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
   EXPECT_EQ(r.s.Row(test::RowStarting(r.s, " Deposits after statement date ")),
             " Deposits after statement date      $250.00");
   EXPECT_EQ(r.s.Row(test::RowStarting(r.s, " Checks after statement date ")),
-            " Checks after statement date        $120.00");
+            " Checks after statement date        $100.00");
 
   // Only the cleared byte of record 4 changed; its odd class and amount
   // bytes are as they were.
@@ -388,7 +394,7 @@ TEST(Reconciliation, WholeDialogueOnScreen) {
 
 TEST(Reconciliation, RefusedAnswersReopenTheField) {
   // Month 13, day 32 and bank 3 are refused; the month stays 2.
-  const std::string keys = "A13<ret>2<ret>32<ret>28<ret>980<ret>3<ret>0<ret>1<ret>xYNNNN";
+  const std::string keys = "A13<ret>2<ret>32<ret>28<ret>980<ret>3<ret>0<ret>1<ret>xYNNNNN";
   Reconciliation r(keys + kLeaveSummary, TwoBanksBytes());
   ASSERT_EQ(r.result, 0);
   Lines printed = r.Printed();
@@ -422,8 +428,7 @@ TEST(Reconciliation, ZeroMonthOrDayLeavesWithoutOutput) {
 }
 
 TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
-  // The bank 2 record before the date ends nothing; record 4 is dated
-  // earlier but lies after the first later record.
+  // The bank 2 record before the date ends nothing.
   Reconciliation r(Dialogue("0", 1) + "N" + kLeaveSummary,
                    test::EncodeBook({TransactionRecord{.month = 1,
                                                        .day = 5,
@@ -451,16 +456,6 @@ TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
                                                        .check_number = 110,
                                                        .bank_number = 1,
                                                        .bank1_balance = 50,
-                                                       .bank2_balance = 80},
-                                     TransactionRecord{.month = 1,
-                                                       .day = 15,
-                                                       .description = "Paper",
-                                                       .payee = "Stationer",
-                                                       .amount = 20,
-                                                       .class_number = 1,
-                                                       .check_number = 111,
-                                                       .bank_number = 1,
-                                                       .bank1_balance = 30,
                                                        .bank2_balance = 80}}));
   ASSERT_EQ(r.result, 0);
   EXPECT_EQ(test::RowStarting(r.s, " Has check cleared"), 0);
@@ -472,9 +467,119 @@ TEST(Reconciliation, FirstRecordOfTheBankAfterTheStatement) {
                                         .statement = "       $0.00",
                                         .difference = "       $0.00",
                                         .deposits_after = "     $100.00",
-                                        .checks_after = "      $70.00",
+                                        .checks_after = "      $50.00",
                                         .payroll_after = "       $0.00",
-                                        .current = "      $30.00"})}));
+                                        .current = "      $50.00"})}));
+}
+
+// A bank 1 record of the out-of-order books below.
+TransactionRecord Entry(int month, int day, int check_number, double amount, const char* description,
+                        double balance, const char* cleared = "N") {
+  return TransactionRecord{.month = month,
+                           .day = day,
+                           .description = description,
+                           .payee = "",
+                           .amount = amount,
+                           .class_number = 1,
+                           .check_number = check_number,
+                           .cleared = cleared,
+                           .bank_number = 1,
+                           .bank1_balance = balance};
+}
+
+// Books with a record out of date order before records of the statement's
+// period: each record counts by its own date, every check of the period is
+// asked about, and the computer balance is the book's on the statement's
+// last day (31 January).
+TEST(Reconciliation, RecordsOutOfDateOrderEndNothing) {
+  struct Case {
+    const char* what;
+    std::vector<TransactionRecord> book;
+    const char* keys;  // the answers, then payroll declined
+    const char* statement;
+    Lines not_cleared;
+    Figures figures;
+  };
+  const Case cases[] = {
+      {"an opening balance dated the day before the book's first day",
+       {Entry(12, 31, 0, 1000, "Balance from last year", 1000), Entry(1, 5, 301, 300, "Rent", 700),
+        Entry(1, 20, 302, 600, "Lumber", 100)},
+       "YN",
+       "700",
+       {" 302  20 Jan" + Padded("Lumber", 25) + Padded("", 23) + "     $600.00"},
+       // Dated 31 December, the opening lies after a January statement.
+       {.computer_balance = "    -$900.00",
+        .checks_not_cashed = "     $600.00",
+        .payroll_not_cashed = "       $0.00",
+        .adjusted = "    -$300.00",
+        .statement = "     $700.00",
+        .difference = "   -$1000.00",
+        .deposits_after = "    $1000.00",
+        .checks_after = "       $0.00",
+        .payroll_after = "       $0.00",
+        .current = "    $1100.00"}},
+      {"a post-dated deposit entered before an earlier check",
+       {Entry(1, 2, 0, 1000, "Takings", 1000), Entry(2, 15, 0, 100, "Post-dated", 1100),
+        Entry(1, 20, 401, 900, "Truck", 200)},
+       "Y",
+       "100",
+       {},
+       {.computer_balance = "     $100.00",
+        .checks_not_cashed = "       $0.00",
+        .payroll_not_cashed = "       $0.00",
+        .adjusted = "     $100.00",
+        .statement = "     $100.00",
+        .difference = "       $0.00",
+        .deposits_after = "     $100.00",
+        .checks_after = "       $0.00",
+        .payroll_after = "       $0.00",
+        .current = "     $200.00"}},
+      {"a date corrected later",
+       {Entry(1, 3, 0, 500, "Takings", 500), Entry(2, 10, 501, 100, "Paint, was 1/10", 400),
+        Entry(1, 25, 502, 100, "Nails", 300), Entry(1, 31, 0, 40, "Cash sale", 340)},
+       "Y",
+       "440",
+       {" Deposit last day of period. Is it on bank statement?       $40.00"},
+       {.computer_balance = "     $440.00",
+        .checks_not_cashed = "       $0.00",
+        .payroll_not_cashed = "       $0.00",
+        .adjusted = "     $440.00",
+        .statement = "     $440.00",
+        .difference = "       $0.00",
+        .deposits_after = "       $0.00",
+        .checks_after = "     $100.00",
+        .payroll_after = "       $0.00",
+        .current = "     $340.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = test::EncodeBook(c.book);
+    const std::string keys =
+        "A1<ret>31<ret>" + std::string(c.statement) + "<ret>1<ret>x" + c.keys + "N" + kLeaveSummary;
+    Reconciliation r(keys, original);
+    ASSERT_EQ(r.result, 0);
+    const Lines summary = Summary(c.figures);
+    Lines printed{"Checks Not Cleared:"};
+    printed.insert(printed.end(), c.not_cleared.begin(), c.not_cleared.end());
+    printed.push_back("");
+    EXPECT_EQ(r.Printed(), Join({printed, summary}));
+    EXPECT_EQ(r.ScreenSummary(), Trimmed(summary));
+    // Every answer was taken by a check's question.
+    int questions = 0;
+    for (int row = 1; row <= 25; ++row) questions += r.s.Row(row).starts_with(" Has check cleared");
+    EXPECT_EQ(questions, static_cast<int>(std::string(c.keys).size()));
+    // The checks answered Y, and only they, are marked.
+    std::string flags;
+    for (const TransactionRecord& t : c.book) flags += t.cleared;
+    const std::string answers = c.keys;
+    size_t answer = 0;
+    for (size_t i = 0; i < c.book.size(); ++i) {
+      const TransactionRecord& t = c.book[i];
+      const bool asked = t.check_number != 0 && t.month == 1;  // dated in the statement's January
+      if (asked && answers[answer++] == 'Y') flags[i] = 'Y';
+    }
+    EXPECT_EQ(ClearedFlags(r.s.dir.Read("TRANSACT")), flags);
+  }
 }
 
 TEST(Reconciliation, EveryRecordOnOrBeforeTheStatement) {
