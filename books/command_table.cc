@@ -76,7 +76,8 @@ const std::array kCommands = {
                "total_paid stays as the file holds it. A row that does not fit is\n"
                "refused with its line and column, exit status 1, nothing written;\n"
                "else the changes are listed. CLASS into a folder without SCREEN\n"
-               "also makes the class menu. --dry-run checks and lists only.",
+               "also makes the class menu. --dry-run checks and lists only. A CSV\n"
+               "that cannot be read, or larger than any table, is exit status 2.",
                1, ImportCommand},
 };
 

@@ -17,8 +17,9 @@ int TypeCode(double type) {
 // The rows of a table that starts with its count, read by read_row; no
 // more than the count and the most the table can hold.
 template <typename Row, typename ReadRow>
-std::vector<Row> read_rows(SequentialReader& file, long long most, ReadRow read_row) {
+std::vector<Row> read_rows(SequentialReader& file, long long most, long long* announced, ReadRow read_row) {
   const long long count = announced_count(file.ReadNumber());
+  if (announced != nullptr) *announced = count;
   std::vector<Row> rows;
   for (long long n = 1; n <= count && n <= most; ++n) rows.push_back(read_row(file));
   return rows;
@@ -35,10 +36,10 @@ bool DataFileExists(const FileAccess& files, const Settings& settings, std::stri
   return error != ENOENT;
 }
 
-std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& settings,
-                                     std::string_view name) {
+std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& settings, std::string_view name,
+                                     long long* announced) {
   SequentialReader file = SequentialReader::Open(files, settings, name);
-  return read_rows<ClassRow>(file, kMaxClasses, [](SequentialReader& in) {
+  return read_rows<ClassRow>(file, kMaxClasses, announced, [](SequentialReader& in) {
     ClassRow row;
     row.name = in.ReadString();
     row.type = TypeCode(in.ReadNumber());
@@ -47,9 +48,10 @@ std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& se
   });
 }
 
-std::vector<BankRow> ReadBankTable(const FileAccess& files, const Settings& settings, std::string_view name) {
+std::vector<BankRow> ReadBankTable(const FileAccess& files, const Settings& settings, std::string_view name,
+                                   long long* announced) {
   SequentialReader file = SequentialReader::Open(files, settings, name);
-  return read_rows<BankRow>(file, kMaxBanks, [](SequentialReader& in) {
+  return read_rows<BankRow>(file, kMaxBanks, announced, [](SequentialReader& in) {
     BankRow row;
     row.name = in.ReadString();
     row.number_1 = in.ReadNumber();

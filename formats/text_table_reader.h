@@ -20,11 +20,13 @@ bool DataFileExists(const FileAccess& files, const Settings& settings, std::stri
 // as many as the ledger keeps. Unlike the ledger's readers (formats/
 // class_file.h and the others) they keep every item, texts uncut, so that
 // a table read and written again stays as it was. A class type that is no
-// whole number 0-255 reads as 0.
+// whole number 0-255 reads as 0. announced, when given, is told the count
+// the file starts with: more than the rows kept when a hand-written table
+// holds more than the programs keep.
 std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& settings,
-                                     std::string_view name = "CLASS");
+                                     std::string_view name = "CLASS", long long* announced = nullptr);
 std::vector<BankRow> ReadBankTable(const FileAccess& files, const Settings& settings,
-                                   std::string_view name = "BANK");
+                                   std::string_view name = "BANK", long long* announced = nullptr);
 ClassMenuRows ReadClassMenu(const FileAccess& files, const Settings& settings,
                             std::string_view name = "SCREEN");
 CompanyLines ReadCompany(const FileAccess& files, const Settings& settings,

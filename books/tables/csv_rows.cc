@@ -1,15 +1,31 @@
 #include "books/tables/csv_rows.h"
 
 namespace tb::books {
+namespace {
+
+// A spreadsheet's "Unicode text": its byte order mark, or, without one, a
+// zero byte beside the first character, which no CSV of the tables holds.
+bool LooksLikeUtf16(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  return text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
+}
+
+}  // namespace
 
 std::vector<CsvRow> ReadCsvRows(std::string_view text, std::optional<CsvProblem>& problem) {
   std::vector<CsvRow> rows;
   problem.reset();
   long line = 1;
   size_t i = 0;
+  if (LooksLikeUtf16(text)) {
+    problem = CsvProblem{1, 1, "the file is UTF-16 text: save it as CSV in UTF-8 and import that"};
+    return rows;
+  }
   // A spreadsheet's byte order mark is no part of the first cell.
   if (text.starts_with("\xEF\xBB\xBF")) i = 3;
   while (i < text.size()) {
+    // Blank lines after the last row, as an editor leaves them, are no rows.
+    if (text.find_first_not_of("\r\n", i) == std::string_view::npos) break;
     CsvRow row;
     row.line = line;
     for (;;) {

@@ -22,8 +22,9 @@ struct CsvProblem {
 };
 
 // The rows of the text: quoted cells may hold commas, doubled quotes and
-// line ends; CR LF and LF both end a row; an empty last line is no row.
-// A problem when a quote is not closed or text follows a closing quote.
+// line ends; CR LF, LF and CR each end a row; blank lines after the last
+// row are no rows. A problem when a quote is not closed, text follows a
+// closing quote, or the text is UTF-16.
 std::vector<CsvRow> ReadCsvRows(std::string_view text, std::optional<CsvProblem>& problem);
 
 }  // namespace tb::books

@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "books/tables/csv_rows.h"
+#include "books/tables/table_csv_file.h"
 #include "formats/class_menu_layout.h"
 #include "formats/contract.h"
 #include "formats/cp437_text.h"
@@ -18,6 +17,9 @@
 
 namespace tb::books {
 namespace {
+
+// A CSV that cannot be read ends the import as it ends a statement.
+constexpr int kUnreadable = 2;
 
 // A row that does not fit: where, and why.
 struct Refusal {
@@ -34,6 +36,12 @@ class RowReader {
 
   std::string Text(size_t column, size_t limit) {
     if (refusal_) return {};
+    // A spreadsheet keeps a line break in a cell; a table's text is one
+    // line of its file.
+    if (row_.cells[column].find_first_of("\r\n") != std::string::npos) {
+      Refuse(column, "the text holds a line break, which the tables cannot hold");
+      return {};
+    }
     const auto text = cp437_from_utf8(unguarded_text(row_.cells[column]));
     if (!text) {
       Refuse(column, "a character the PC character set (code page 437) cannot hold");
@@ -261,6 +269,21 @@ Outcome CompanyOutcome(const std::vector<CsvRow>& rows, const std::optional<Comp
   return outcome;
 }
 
+// A hand-written table may hold more rows than the programs keep; written
+// again from the rows kept, it would lose the rest.
+std::string RowsPastTheLimit(TableKind kind, long long announced, size_t kept) {
+  const bool classes = kind == TableKind::kClass;
+  const std::string noun = classes ? "class" : "bank";
+  const std::string plural = classes ? "classes" : "banks";
+  const long long first = static_cast<long long>(kept) + 1;
+  std::string lost = first == announced
+                         ? noun + " " + std::to_string(first)
+                         : plural + " " + std::to_string(first) +
+                               (first + 1 == announced ? " and " : " to ") + std::to_string(announced);
+  return "holds " + std::to_string(announced) + " " + plural + ", more than the " + std::to_string(kept) +
+         " it can keep: writing it would lose " + lost + "; nothing written";
+}
+
 void Report(BooksRun& run, const std::string& csv_path, const Refusal& refusal) {
   run.err << "tallybook: " << csv_path << ":" << refusal.line << ":" << refusal.column << ": "
           << refusal.message << "\n";
@@ -299,18 +322,28 @@ int ImportContractors(BooksRun& run, const std::string& csv_path, const std::vec
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
     return text;
   };
+  const auto texts_of = [&](const Record& record) {
+    return Texts{padding_cut(record.GetText(f::name)), padding_cut(record.GetText(f::street)),
+                 padding_cut(record.GetText(f::city_state_zip)), padding_cut(record.GetText(f::id_number))};
+  };
   const bool exists = DataFileExists(run.access, run.settings, "CONTRACT");
   std::optional<RecordFile> file;
-  if (exists || !dry_run) file = RecordFile::Open(run.access, run.settings, "CONTRACT", f::kLength);
   std::optional<FileLock> lock;
-  if (file) lock.emplace(*file, LockKind::kExclusive);
-  const long count = file ? file->RecordCount() : 0;
+  long count = 0;
   std::vector<Texts> old_rows;
-  for (long n = 1; n <= count; ++n) {
-    const Record& record = file->Read(n);
-    old_rows.push_back({padding_cut(record.GetText(f::name)), padding_cut(record.GetText(f::street)),
-                        padding_cut(record.GetText(f::city_state_zip)),
-                        padding_cut(record.GetText(f::id_number))});
+  if (dry_run) {
+    // Read only, under a shared lock, as the reading commands read: a dry
+    // run works on a share it may not write.
+    if (exists) {
+      BookFile book(run.access, DataFilePath(run.settings, "CONTRACT"), f::kLength);
+      count = book.RecordCount();
+      for (long n = 1; n <= count; ++n) old_rows.push_back(texts_of(book.Read(n)));
+    }
+  } else {
+    file = RecordFile::Open(run.access, run.settings, "CONTRACT", f::kLength);
+    lock.emplace(*file, LockKind::kExclusive);
+    count = file->RecordCount();
+    for (long n = 1; n <= count; ++n) old_rows.push_back(texts_of(file->Read(n)));
   }
   if (auto left_out = LeftOut(rows, given.size(), old_rows.size(), "contractor", "CONTRACT")) {
     Report(run, csv_path, *left_out);
@@ -347,14 +380,10 @@ int ImportContractors(BooksRun& run, const std::string& csv_path, const std::vec
 }  // namespace
 
 int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& table, bool dry_run) {
-  std::ifstream in(csv_path, std::ios::binary);
-  if (!in) {
-    run.err << "tallybook: " << csv_path << ": cannot be read\n";
-    return 1;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::optional<std::string> text = ReadTableCsv(run, csv_path);
+  if (!text) return kUnreadable;
   std::optional<CsvProblem> problem;
-  const std::vector<CsvRow> rows = ReadCsvRows(text, problem);
+  const std::vector<CsvRow> rows = ReadCsvRows(*text, problem);
   if (problem) {
     Report(run, csv_path, {problem->line, problem->column, problem->message});
     return 1;
@@ -369,15 +398,24 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
   run.file = name;
   const bool exists = DataFileExists(run.access, run.settings, name);
   Outcome outcome;
+  // The rows the table's count announces, and those read of them.
+  long long announced = 0;
+  size_t kept = 0;
   switch (table.kind) {
-    case TableKind::kClass:
-      outcome = ClassOutcome(
-          rows, exists ? ReadClassTable(run.access, run.settings) : std::vector<ClassRow>{}, exists);
+    case TableKind::kClass: {
+      const auto classes =
+          exists ? ReadClassTable(run.access, run.settings, name, &announced) : std::vector<ClassRow>{};
+      kept = classes.size();
+      outcome = ClassOutcome(rows, classes, exists);
       break;
-    case TableKind::kBank:
-      outcome = BankOutcome(rows, exists ? ReadBankTable(run.access, run.settings) : std::vector<BankRow>{},
-                            exists);
+    }
+    case TableKind::kBank: {
+      const auto banks =
+          exists ? ReadBankTable(run.access, run.settings, name, &announced) : std::vector<BankRow>{};
+      kept = banks.size();
+      outcome = BankOutcome(rows, banks, exists);
       break;
+    }
     case TableKind::kScreen:
       outcome =
           ScreenOutcome(rows, exists ? std::optional(ReadClassMenu(run.access, run.settings)) : std::nullopt);
@@ -390,6 +428,10 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
   }
   if (outcome.refusal) {
     Report(run, csv_path, *outcome.refusal);
+    return 1;
+  }
+  if (outcome.write && announced > static_cast<long long>(kept)) {
+    run.err << "tallybook: " << name << ": " << RowsPastTheLimit(table.kind, announced, kept) << "\n";
     return 1;
   }
   PrintChanges(run, name, outcome.changes);

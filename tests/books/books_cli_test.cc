@@ -106,6 +106,10 @@ TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
     EXPECT_NE(help.find(command), std::string::npos) << command;
   }
   EXPECT_NE(help.find("\n          total_paid stays as the file holds it."), std::string::npos) << help;
+  EXPECT_NE(help.find("lists only. A CSV\n          that cannot be read, or larger than any table, is exit "
+                      "status 2.\n\nPrecision:"),
+            std::string::npos)
+      << help;
 }
 
 // Every option a command takes reaches the command: none is refused as

@@ -261,8 +261,8 @@ TEST(TableImportTest, UsageErrors) {
   EXPECT_EQ(RunBooks({"--dir", dir.path(), "import", "x.csv", "--as", "TRANSACT"}).status, 2);
   EXPECT_EQ(RunBooks({"--dir", dir.path(), "check", "--dry-run"}).status, 2);
   const auto missing = RunBooks({"--dir", dir.path(), "import", dir.File("none.csv"), "--as", "BANK"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "tallybook: " + dir.File("none.csv") + ": cannot be read\n");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "tallybook: " + dir.File("none.csv") + ": FILE NOT FOUND (code 53)\n");
 }
 
 }  // namespace
