@@ -30,4 +30,9 @@ int UsageError(std::ostream& err, std::string_view message);
 // nothing when the drive is none of A, B and C.
 std::optional<std::string> TransactOfDrive(const CommandArgs& args);
 
+// The year of the system date (MM-DD-YYYY); 0 when it has none.
+int SystemYear();
+// --year's value: four digits, 0001 to 9999.
+std::optional<int> ParseYear(const std::string& text);
+
 }  // namespace tb::books

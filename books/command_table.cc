@@ -5,6 +5,7 @@
 #include "books/check/check_command.h"
 #include "books/dump/dump_command.h"
 #include "books/export/export_command.h"
+#include "books/form1099/form1099_command.h"
 #include "books/statement/statement_command.h"
 #include "books/tables/import_command.h"
 
@@ -14,7 +15,7 @@ namespace {
 const std::array kOptions = {
     OptionRow{"--dir", "DIR", "the data directory", "", true},
     OptionRow{"--drive", "A|B|C", "the drive TRANSACT is on (default A, the data directory)", "", false},
-    OptionRow{"--year", "YYYY", "the year of the exported book, four digits", "", false},
+    OptionRow{"--year", "YYYY", "the year of the book, four digits", "", false},
     OptionRow{"--as", "KIND", "the layout of the dumped file; the table imported", "", false},
     OptionRow{"--dry-run", "", "import: check and list the changes, write nothing", "", false},
     OptionRow{"--bank", "1|2", "", "", false},
@@ -22,6 +23,10 @@ const std::array kOptions = {
     OptionRow{"--payroll", "yes|no", "", "", false},
     OptionRow{"--mark", "", "", "", false},
     OptionRow{"--guess", "", "", "", false},
+    OptionRow{"--threshold", "AMOUNT", "", "", false},
+    OptionRow{"--pdf", "FILE.pdf", "", "", false},
+    OptionRow{"--iris", "FILE.csv", "", "", false},
+    OptionRow{"--template", "HEADER.csv", "", "", false},
     OptionRow{"--help", "", "", "-h", true},
     OptionRow{"--version", "", "", "", true},
 };
@@ -79,6 +84,22 @@ const std::array kCommands = {
                "also makes the class menu. --dry-run checks and lists only. A CSV\n"
                "that cannot be read, or larger than any table, is exit status 2.",
                1, ImportCommand},
+    CommandRow{"1099", "", "--year --drive --threshold --pdf --iris --template",
+               "1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
+               "[--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]",
+               "Form 1099-NEC for the contractors' payments of the book, made in the\n"
+               "year YYYY (default: last year, as the forms are made in January):\n"
+               "each contractor's total by the rule of main menu D, A (a refund by\n"
+               "deposit taken off), the year's threshold ($600 through 2025, $2,000\n"
+               "for 2026; --threshold for a later year), whether a form is due, each\n"
+               "TIN's kind and what a form lacks, the payer's lines from company, the\n"
+               "number of returns and the due date. --pdf writes Copy B for each\n"
+               "recipient on plain paper; --iris the CSV upload of Copy A for the IRS's\n"
+               "IRIS portal, laid out by the built-in header or by the header of the\n"
+               "portal's template given with --template. Exit status 0 when every due\n"
+               "form can be made, 1 when something must be put right first (each\n"
+               "named; no file is written then).",
+               1, Form1099Command},
 };
 
 }  // namespace

@@ -42,11 +42,11 @@ TEST(BooksCli, UsageErrorsExitWithStatus2) {
       {{"export", "--year", "2O24"}, "tallybook: --year takes four digits, a year from 0001 to 9999"},
       {{"export", "--year", " 2024"}, "tallybook: --year takes four digits, a year from 0001 to 9999"},
       {{"export", "--drive", "D"}, "tallybook: --drive takes A, B or C"},
-      {{"check", "--year", "2024"}, "tallybook: --year is an option of export"},
+      {{"check", "--year", "2024"}, "tallybook: --year is an option of export and 1099"},
       {{"dump", "--drive", "B", "TRANSACT"},
-       "tallybook: --drive is an option of export, check and statement"},
+       "tallybook: --drive is an option of export, check, statement and 1099"},
       {{"import", "x.csv", "--as", "BANK", "--drive", "B"},
-       "tallybook: --drive is an option of export, check and statement"},
+       "tallybook: --drive is an option of export, check, statement and 1099"},
       {{"check", "--as", "CARLOG"}, "tallybook: --as is an option of dump and import"},
       {{"export", "--dry-run"}, "tallybook: --dry-run is an option of import"},
       {{"dump", "CLASS", "--mark"}, "tallybook: --mark is an option of statement"},
@@ -89,13 +89,15 @@ TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
       "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
       "                 [--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]\n"
       "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
+      "       tallybook [--dir DIR] 1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
+      "                 [--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]\n"
       "       tallybook --help | --version\n"
       "Try 'tallybook --help' for more information.\n");
   const std::string help = RunBooks({"--help"}).out;
   EXPECT_NE(help.find("\nOptions:\n"
                       "  --dir DIR        the data directory\n"
                       "  --drive A|B|C    the drive TRANSACT is on (default A, the data directory)\n"
-                      "  --year YYYY      the year of the exported book, four digits\n"
+                      "  --year YYYY      the year of the book, four digits\n"
                       "  --as KIND        the layout of the dumped file; the table imported\n"
                       "  --dry-run        import: check and list the changes, write nothing\n"
                       "\nDrives B and C"),
@@ -126,6 +128,9 @@ TEST(BooksCli, EachCommandTakesItsOwnOptions) {
         "--mark"}},
       {{"statement", "none.csv", "--guess", "--bank", "2"}},
       {{"import", "none.csv", "--as", "BANK", "--dry-run"}},
+      // No book here, so no file is written.
+      {{"1099", "--year", "2026", "--drive", "A", "--threshold", "1", "--pdf", "none.pdf", "--iris",
+        "none.csv", "--template", "none-header.csv"}},
   };
   TempDir dir;
   for (const Case& c : cases) {
