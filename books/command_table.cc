@@ -73,17 +73,6 @@ const std::array kCommands = {
                "expense, 2 revenue, 3 neither), BANK (bank,name,number_1,number_2),\n"
                "SCREEN (line,text) and company (one row of its five lines).",
                2, StatementCommand},
-    CommandRow{"import", "FILE.csv", "--as --dry-run", "import FILE.csv --as TABLE [--dry-run]",
-               "writes TABLE (CLASS, BANK, SCREEN, company or CONTRACT) of DIR from a\n"
-               "CSV of the columns dump writes, creating it when missing. Rows are\n"
-               "matched by number: an existing one is changed in place, a new one\n"
-               "takes the next number; none is left out or renumbered. CONTRACT's\n"
-               "total_paid stays as the file holds it. A row that does not fit is\n"
-               "refused with its line and column, exit status 1, nothing written;\n"
-               "else the changes are listed. CLASS into a folder without SCREEN\n"
-               "also makes the class menu. --dry-run checks and lists only. A CSV\n"
-               "that cannot be read, or larger than any table, is exit status 2.",
-               1, ImportCommand},
     CommandRow{"1099", "", "--year --drive --threshold --pdf --iris --template",
                "1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
                "[--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]",
@@ -100,6 +89,17 @@ const std::array kCommands = {
                "form can be made, 1 when something must be put right first (each\n"
                "named; no file is written then).",
                1, Form1099Command},
+    CommandRow{"import", "FILE.csv", "--as --dry-run", "import FILE.csv --as TABLE [--dry-run]",
+               "writes TABLE (CLASS, BANK, SCREEN, company or CONTRACT) of DIR from a\n"
+               "CSV of the columns dump writes, creating it when missing. Rows are\n"
+               "matched by number: an existing one is changed in place, a new one\n"
+               "takes the next number; none is left out or renumbered. CONTRACT's\n"
+               "total_paid stays as the file holds it. A row that does not fit is\n"
+               "refused with its line and column, exit status 1, nothing written;\n"
+               "else the changes are listed. CLASS into a folder without SCREEN\n"
+               "also makes the class menu. --dry-run checks and lists only. A CSV\n"
+               "that cannot be read, or larger than any table, is exit status 2.",
+               1, ImportCommand},
 };
 
 }  // namespace

@@ -88,9 +88,9 @@ TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
       "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
       "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
       "                 [--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]\n"
-      "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
       "       tallybook [--dir DIR] 1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
       "                 [--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]\n"
+      "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
       "       tallybook --help | --version\n"
       "Try 'tallybook --help' for more information.\n");
   const std::string help = RunBooks({"--help"}).out;
