@@ -26,9 +26,6 @@ namespace {
 // A statement of 10,000 lines is well under a megabyte; a file far past
 // that is not a statement.
 constexpr std::streamoff kLargestStatement = 256LL << 20;
-// A check's records named in full; a number the book has used for many
-// checks is said with a count past these.
-constexpr size_t kNamedRecords = 3;
 
 namespace t = transaction_layout;
 

@@ -6,11 +6,11 @@
 #include <array>
 #include <cstring>
 
+#include "book/reconciliation_walk.h"
 #include "books/transact_book.h"
 #include "console/number_pictures.h"
 #include "formats/cp437_text.h"
 #include "formats/payck.h"
-#include "storage/mbf.h"
 
 namespace tb::books {
 namespace {
@@ -37,6 +37,13 @@ size_t DayIndex(int month, int day) { return static_cast<size_t>(month) * 32 + s
 
 bool IsDay(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
+// The records of a check number kept for marking: its first few, which
+// the report names, and every one not cleared when read. A number the book
+// has used for many checks keeps no more than that of its cleared ones.
+bool KeptForMarking(size_t records_so_far, bool cleared) {
+  return records_so_far < kNamedRecords || !cleared;
+}
+
 void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book, long first_day,
                   const StatementDate& end) {
   // A deposit outside the statement's period (and the window about it) can
@@ -49,7 +56,10 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
   }
   run.file = transact;
   TransactBook file(run.access, run.settings, transact);
-  std::unordered_map<int, size_t> check_items;
+  // A check's item by its number: the field holds -32768 to 32767, and
+  // only numbers above 0 are checks.
+  constexpr size_t kNoItem = SIZE_MAX;
+  std::vector<size_t> check_items(size_t{32768}, kNoItem);
   // The further records as read, each with its item; put in item order
   // once the book is read.
   struct MoreRecord {
@@ -57,70 +67,50 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
     StatementBook::ItemRecord record;
   };
   std::vector<MoreRecord> more;
-  bool walking = true;
-  // The balance field of the walk's last record: only that one is decoded.
-  const Field& balance_field = book.bank == 1 ? t::bank1_balance : t::bank2_balance;
-  std::array<uint8_t, 8> last_balance{};
-  bool any_walked = false;
-  const long records = file.Records();
-  // Room for as many as the book has records (to a cap), so that the
-  // lists are not copied as they grow: room never filled costs no memory.
-  more.reserve(static_cast<size_t>(std::min(records, 1L << 22)));
-  book.open_checks.reserve(static_cast<size_t>(std::min(records, 1L << 22)));
-  for (long first = 1; first <= records;) {
-    // Straight from the read-ahead block: a million records are read here.
-    long count = 0;
-    const uint8_t* bytes = file.PeekRun(first, records - first + 1, count);
-    for (long n = first; n < first + count; ++n, bytes += t::kLength) {
-      if (bytes[t::bank_number.offset] != book.bank) continue;
-      const int month = bytes[t::month.offset];
-      const int day = bytes[t::day.offset];
-      const int check_number = transaction_bytes::check_number_of(bytes);
-      if (walking && AfterStatement(book, month, day)) walking = false;
-      const bool cleared = bytes[t::cleared.offset] == 'Y';
-      if (walking) {
-        std::memcpy(last_balance.data(), bytes + balance_field.offset, last_balance.size());
-        any_walked = true;
-      }
-      bool deposit_in_reach = false;
-      if (check_number == 0 && IsDay(month, day)) {
-        const long day_number = day_numbers[DayIndex(month, day)];
-        deposit_in_reach = day_number >= earliest && day_number <= latest;
-      }
-      // Within the walk, a deposit out of reach or a cleared check numbered
-      // below 0 counts only in the balance: its amount is not decoded.
-      if (walking && check_number <= 0 && !deposit_in_reach && (check_number == 0 || cleared)) continue;
-      const double amount = transaction_bytes::number_at(bytes, t::amount);
-      if (!walking) {
-        if (check_number == 0) book.deposits_after += amount;
-        if (check_number > 0) book.checks_after += amount;
-      }
-      std::optional<size_t> item;
-      if ((check_number > 0 || deposit_in_reach) && IsDay(month, day)) {
-        const std::optional<long long> cents = Cents(amount);
-        if (cents) {
-          const auto found = check_number > 0 ? check_items.find(check_number) : check_items.end();
-          if (found != check_items.end()) {
-            item = found->second;
-            BookItem& check = book.items[*item];
-            check.cents += *cents;
-            check.cleared = check.cleared && cleared;
-            more.push_back({*item, {n, amount}});
-          } else {
-            item = book.items.size();
-            const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
-            book.items.push_back({kind, check_number, month, day, *cents, check_number > 0 && cleared});
-            book.item_record.push_back({n, amount});
-            book.item_in_walk.push_back(walking);
-            if (check_number > 0) check_items.emplace(check_number, *item);
-          }
-        }
-      }
-      if (walking && !cleared && check_number != 0) book.open_checks.push_back({n, amount, item});
+  const auto each = [&](const WalkedRecord& r) {
+    const int check_number = r.check_number;
+    const bool is_day = IsDay(r.month, r.day);
+    bool deposit_in_reach = false;
+    if (check_number == 0 && is_day) {
+      const long day_number = day_numbers[DayIndex(r.month, r.day)];
+      deposit_in_reach = day_number >= earliest && day_number <= latest;
     }
-    first += count;
-  }
-  if (any_walked) book.computer_balance = DecodeMbfDouble(last_balance);
+    const bool open_check = !r.after && !r.cleared && check_number != 0;
+    const bool is_item = (check_number > 0 || deposit_in_reach) && is_day;
+    // A deposit out of reach, or a cleared check numbered below 0, counts
+    // only in the walk's figures: its amount is not decoded here.
+    if (!is_item && !open_check) return;
+    const double amount = r.amount();
+    std::optional<size_t> item;
+    const std::optional<long long> cents = is_item ? Cents(amount) : std::nullopt;
+    if (cents) {
+      const size_t found = check_number > 0 ? check_items[static_cast<size_t>(check_number)] : kNoItem;
+      if (found != kNoItem) {
+        item = found;
+        BookItem& check = book.items[found];
+        check.cents += *cents;
+        check.cleared = check.cleared && r.cleared;
+        if (KeptForMarking(book.records_of_item[found], r.cleared))
+          more.push_back({found, {r.number, amount}});
+        ++book.records_of_item[found];
+      } else {
+        item = book.items.size();
+        const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
+        book.items.push_back({kind, check_number, r.month, r.day, *cents, check_number > 0 && r.cleared});
+        book.item_record.push_back({r.number, amount});
+        book.item_in_walk.push_back(!r.after);
+        book.records_of_item.push_back(1);
+        if (check_number > 0) check_items[static_cast<size_t>(check_number)] = *item;
+      }
+    }
+    if (open_check) book.open_checks.push_back({r.number, amount, item});
+  };
+  const WalkFigures figures =
+      walk_reconciliation([&file](long n, long most, long& count) { return file.PeekRun(n, most, count); },
+                          file.Records(), book.bank, {end.month, end.day}, each);
+  book.computer_balance = figures.computer_balance;
+  book.deposits_after = figures.deposits_after;
+  book.checks_after = figures.checks_after;
   // Counted out into item order, each item's records in book order.
   book.more_start.assign(book.items.size() + 1, 0);
   for (const MoreRecord& m : more) ++book.more_start[m.item + 1];
@@ -166,12 +156,16 @@ void SummaryLine(std::ostream& out, const char* label, double amount) {
 
 std::vector<StatementBook::ItemRecord> StatementBook::Records(size_t item) const {
   std::vector<ItemRecord> records{item_record[item]};
-  for (size_t k = 1; k < RecordCount(item); ++k) records.push_back(RecordAt(item, k));
+  for (size_t k = 1; k < KeptCount(item); ++k) records.push_back(RecordAt(item, k));
   return records;
 }
 
-size_t StatementBook::RecordCount(size_t item) const {
+size_t StatementBook::KeptCount(size_t item) const {
   return 1 + (item + 1 < more_start.size() ? more_start[item + 1] - more_start[item] : 0);
+}
+
+size_t StatementBook::RecordCount(size_t item) const {
+  return item < records_of_item.size() ? records_of_item[item] : 1;
 }
 
 const StatementBook::ItemRecord& StatementBook::RecordAt(size_t item, size_t k) const {

@@ -16,6 +16,10 @@
 
 namespace tb::books {
 
+// A check's records named in full; a number the book has used for many
+// checks is said with a count past these.
+inline constexpr size_t kNamedRecords = 3;
+
 // A check the reconciliation's first walk asks about (not cleared, a check
 // number other than 0, on or before the statement date), in book order.
 struct OpenCheck {
@@ -41,7 +45,7 @@ struct StatementBook {
     double amount = 0;
   };
   std::vector<ItemRecord> item_record;
-  // The further records of TRANSACT's items, item by item in book order:
+  // The further kept records of TRANSACT's items, item by item in book order:
   // item i's are more_records[more_start[i]] to more_records[more_start[i + 1]]
   // (one flat list, so that a check used for many records costs no
   // allocation of its own). Items past more_start's end have none.
@@ -63,9 +67,16 @@ struct StatementBook {
   // Items the first walk passes: in the book only when not matched.
   std::vector<bool> item_in_walk;
 
+  // How many records each TRANSACT item has in the book, kept or not.
+  std::vector<size_t> records_of_item;
+
+  // The item's kept records: its first kNamedRecords and every one not
+  // cleared when read, in book order.
   std::vector<ItemRecord> Records(size_t item) const;
+  size_t KeptCount(size_t item) const;
+  // All its records in the book.
   size_t RecordCount(size_t item) const;
-  // Record k (from 0) of the item.
+  // Kept record k (from 0) of the item.
   const ItemRecord& RecordAt(size_t item, size_t k) const;
 };
 
