@@ -1,8 +1,12 @@
 #include "books/form1099/form1099.h"
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "books/form1099/filing_year.h"
+#include "books/form1099/iris_csv.h"
+#include "books/tables/csv_rows.h"
 
 namespace tb::books {
 namespace {
@@ -84,6 +88,59 @@ void WriteDeadlines(std::ostream& out, const NecFiling& filing) {
          "stock; payments from 2020 on are reported on Form 1099-NEC, made here.\n";
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return !file.fail();
+}
+
+// The header row of the portal's template: the first row of the file.
+std::optional<std::vector<std::string>> ReadTemplateHeader(BooksRun& run, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), {});
+  if (!file.good() && !file.eof()) text.clear();
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  std::optional<CsvProblem> problem;
+  const std::vector<CsvRow> rows = ReadCsvRows(text, problem);
+  if (problem) {
+    run.err << "tallybook: " << path << ": line " << problem->line << ", column " << problem->column << ": "
+            << problem->message << '\n';
+    return std::nullopt;
+  }
+  if (rows.empty() || rows[0].cells.empty()) {
+    run.err << "tallybook: " << path << ": no header row to lay the IRIS file out by\n";
+    return std::nullopt;
+  }
+  return rows[0].cells;
+}
+
+// The IRIS file or files; 0 when written, 1 when not.
+int WriteIris(BooksRun& run, const NecFiling& filing, const Form1099Options& options) {
+  std::vector<std::string> header;
+  if (options.iris_template) {
+    const auto given = ReadTemplateHeader(run, *options.iris_template);
+    if (!given) return 1;
+    header = *given;
+  }
+  const IrisFiles iris = MakeIrisFiles(filing, header, *options.iris);
+  for (const std::string& warning : iris.warnings) run.out << "IRIS warning: " << warning << '\n';
+  for (const std::string& problem : iris.problems) run.out << "IRIS: " << problem << '\n';
+  if (!iris.problems.empty()) {
+    run.out << "No IRIS file written.\n";
+    return 1;
+  }
+  for (const IrisFiles::File& file : iris.files) {
+    if (!WriteWholeFile(file.path, file.bytes)) {
+      run.err << "tallybook: " << file.path << ": cannot be written\n";
+      return 1;
+    }
+    run.out << "Wrote " << file.path << ": " << file.returns << (file.returns == 1 ? " return" : " returns")
+            << " for the IRIS portal (Copy A).\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunForm1099(BooksRun& run, const Form1099Options& options) {
@@ -116,6 +173,7 @@ int RunForm1099(BooksRun& run, const Form1099Options& options) {
     if (options.pdf || options.iris) out << "No file written until each is put right.\n";
     return 1;
   }
+  if (options.iris && WriteIris(run, filing, options) != 0) return 1;
   return 0;
 }
 
