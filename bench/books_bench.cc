@@ -196,13 +196,18 @@ long WriteStatement(const std::string& dir) {
                        deposits[order[k + 1]].day_of_year - d.day_of_year <= 8;
     alone[order[k]] = !before && !after;
   }
+  // Each line's running balance follows from the one before, as the
+  // reader checks.
   std::string csv = "Date,Amount,Balance\n";
   long lines = 0;
+  long long balance = 0;
   for (size_t i = 0; i < deposits.size() && lines < kLines; ++i) {
     const Deposit& d = deposits[i];
     if (d.month != 12 || d.day > 27 || !alone[i]) continue;
-    char line[64];
-    std::snprintf(line, sizeof line, "12/%02d/2024,%lld.%02lld,0.00\n", d.day, d.cents / 100, d.cents % 100);
+    balance += d.cents;
+    char line[96];
+    std::snprintf(line, sizeof line, "12/%02d/2024,%lld.%02lld,%lld.%02lld\n", d.day, d.cents / 100,
+                  d.cents % 100, balance / 100, balance % 100);
     csv += line;
     ++lines;
   }

@@ -66,7 +66,7 @@ const std::array kCommands = {
                "on one side only, and the reconciliation's summary for the statement's\n"
                "last day (main menu B) with the matched checks counted as cleared.\n"
                "--mark marks the matched checks cleared in TRANSACT and the payroll\n"
-               "checks in Payck. --guess writes a draft profile from a CSV header row.\n"
+               "checks in Payck. --guess writes a draft profile from a CSV statement.\n"
                "Exit status 0 when every line matched and the difference is zero, 1\n"
                "when something needs you, 2 when a file cannot be read.\n"
                "The text tables dump too: CLASS (class,name,type,extra; type 1\n"

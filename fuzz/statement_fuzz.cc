@@ -1,7 +1,9 @@
 // A bank's CSV profile and a CSV statement from any bytes: the profile
-// parser, the row splitter, the reader through the profile (or through a
-// plain one when the profile is refused) and the profile guessed from the
-// statement. A statement read has lines, an end on or after its start and
+// parser, the row splitter, the reader through the profile and through
+// plain ones of each kind (a signed amount by number; a decimal comma, an
+// indicator column and newest first; month names and debit and credit
+// columns under a header), the amount reader with each decimal mark, and
+// the profile guessed from the statement. A statement read has lines, an end on or after its start and
 // every line's date valid and inside the period; descriptions are UTF-8;
 // the amounts and dates the report prints read back as they were.
 #include <cstdio>
@@ -74,9 +76,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain.balance = tb::books::ColumnRef{"", 4};
   CheckStatement(tb::books::ReadCsvStatement(csv, plain));
 
+  CsvProfile european = plain;
+  european.delimiter = ';';
+  european.date_format = "DD.MM.YY";
+  european.decimal_mark = tb::books::DecimalMark::kComma;
+  european.indicator = tb::books::ColumnRef{"", 3};
+  european.check.reset();
+  european.order = tb::books::LineOrder::kNewestFirst;
+  european.pending = {"later"};
+  CheckStatement(tb::books::ReadCsvStatement(csv, european));
+
+  CsvProfile named;
+  named.date = tb::books::ColumnRef{"Date", 0};
+  named.date_format = "DD MMM YYYY";
+  named.debit = tb::books::ColumnRef{"Paid out", 0};
+  named.credit = tb::books::ColumnRef{"Paid in", 0};
+  named.balance = tb::books::ColumnRef{"Balance", 0};
+  named.description = tb::books::ColumnRef{"", 2};
+  named.charset = tb::books::Charset::kCp1252;
+  CheckStatement(tb::books::ReadCsvStatement(csv, named));
+
+  // An amount read with either mark is one CentsText writes, and with a
+  // decimal comma it reads back written with one.
+  const std::string_view amount = csv.substr(0, 64);
+  if (const auto cents = tb::books::ParseCents(amount, tb::books::DecimalMark::kComma)) {
+    std::string text = tb::books::CentsText(*cents);
+    text[text.size() - 3] = ',';
+    TB_FUZZ_CHECK(tb::books::ParseCents(text, tb::books::DecimalMark::kComma) == *cents);
+  }
+  if (const auto cents = tb::books::ParseCents(amount)) {
+    TB_FUZZ_CHECK(tb::books::ParseCents(tb::books::CentsText(*cents)) == *cents);
+  }
+
   std::string problem;
   long problem_line = 0;
-  for (const tb::books::CsvRow& row : tb::books::SplitCsv(csv, ';', problem, problem_line))
+  for (const tb::books::SplitRow& row : tb::books::SplitCsv(csv, ';', problem, problem_line))
     TB_FUZZ_CHECK(row.line >= 1);
 
   // A draft the tool writes reads back as a profile, unless it says it

@@ -191,49 +191,144 @@ std::string DateText(const StatementDate& date) {
 // Fifteen digits of cents.
 constexpr long long kCentsLimit = 1'000'000'000'000'000;
 
-std::optional<long long> ParseCents(std::string_view text) {
-  bool negative = false;
-  bool parenthesis = false;
-  bool seen_sign = false;
-  bool seen_point = false;
-  int decimals = 0;
-  int digits = 0;
-  long long value = 0;
-  size_t i = 0;
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (i < text.size() && blank(text[i])) ++i;
-  size_t end = text.size();
-  while (end > i && blank(text[end - 1])) --end;
-  if (i < end && text[i] == '(' && text[end - 1] == ')') {
-    parenthesis = true;
-    ++i;
-    --end;
+namespace {
+
+// The length of a blank at the start of text: a space, a tab, or UTF-8's
+// no-break and narrow no-break spaces (French thousands groups).
+size_t BlankAt(std::string_view text) {
+  if (text.starts_with(' ') || text.starts_with('\t')) return 1;
+  if (text.starts_with("\xC2\xA0")) return 2;
+  if (text.starts_with("\xE2\x80\xAF") || text.starts_with("\xE2\x80\x89")) return 3;
+  return 0;
+}
+
+size_t BlankBefore(std::string_view text) {
+  for (const std::string_view blank : {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"}) {
+    if (text.ends_with(blank)) return blank.size();
   }
-  for (; i < end; ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (seen_point && ++decimals > 2) return std::nullopt;
-      if (++digits > 15) return std::nullopt;
-      value = value * 10 + (c - '0');
-    } else if ((c == '-' || c == '+') && !seen_sign && digits == 0 && !seen_point) {
-      seen_sign = true;
-      negative = c == '-';
-    } else if (c == '-' && !seen_sign && i + 1 == end && digits > 0) {
-      // A trailing minus, as some banks write a debit.
-      seen_sign = true;
-      negative = true;
-    } else if (c == '.' && !seen_point) {
-      seen_point = true;
-    } else {
-      // Passed over: a thousands separator, or before the digits the
-      // currency sign and blanks ("$ 12.00", "- 12.00").
-      const bool separator = c == ',' && digits > 0 && !seen_point;
-      const bool lead = (c == '$' || blank(c)) && digits == 0 && !seen_point;
-      if (!separator && !lead) return std::nullopt;
+  return 0;
+}
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The length of a currency sign or code at the start of text: $, the
+// pound, euro and yen signs, a three-letter code (EUR, CAD) or a code of
+// one to three letters before a dollar sign (US$, C$, CAD$).
+size_t CurrencyAt(std::string_view text) {
+  for (const std::string_view sign : {"$", "\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5"}) {
+    if (text.starts_with(sign)) return sign.size();
+  }
+  size_t letters = 0;
+  while (letters < text.size() && letters < 4 && IsUpper(text[letters])) ++letters;
+  if (letters >= 1 && letters <= 3 && letters < text.size() && text[letters] == '$') return letters + 1;
+  if (letters == 3 && (text.size() == 3 || !IsUpper(text[3]))) return 3;
+  return 0;
+}
+
+size_t CurrencyBefore(std::string_view text) {
+  for (const std::string_view sign : {"$", "\xC2\xA3", "\xE2\x82\xAC", "\xC2\xA5"}) {
+    if (text.ends_with(sign)) return sign.size();
+  }
+  size_t letters = 0;
+  while (letters < text.size() && letters < 4 && IsUpper(text[text.size() - 1 - letters])) ++letters;
+  if (letters == 3 && (text.size() == 3 || !IsUpper(text[text.size() - 4]))) return 3;
+  return 0;
+}
+
+// Takes blanks and currency signs off both ends of text.
+void StripCurrency(std::string_view& text, bool& currency) {
+  // Most figures are only digits, signs and marks at both ends.
+  const auto plain = [](char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == ',';
+  };
+  if (text.empty() || (plain(text.front()) && plain(text.back()))) return;
+  for (bool more = true; more;) {
+    more = false;
+    if (const size_t n = BlankAt(text); n > 0) {
+      text.remove_prefix(n);
+      more = true;
+    } else if (const size_t m = BlankBefore(text); m > 0) {
+      text.remove_suffix(m);
+      more = true;
+    } else if (const size_t c = CurrencyAt(text); c > 0 && !currency) {
+      text.remove_prefix(c);
+      currency = more = true;
+    } else if (const size_t d = CurrencyBefore(text); d > 0 && !currency) {
+      text.remove_suffix(d);
+      currency = more = true;
     }
   }
-  if (digits == 0 || (parenthesis && seen_sign)) return std::nullopt;
-  for (; decimals < 2; ++decimals) value *= 10;
+}
+
+}  // namespace
+
+std::optional<long long> ParseCents(std::string_view text) { return ParseCents(text, DecimalMark::kPoint); }
+
+std::optional<long long> ParseCents(std::string_view text, DecimalMark mark) {
+  bool currency = false;
+  StripCurrency(text, currency);
+  bool parenthesis = false;
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+    parenthesis = true;
+    text = text.substr(1, text.size() - 2);
+    StripCurrency(text, currency);
+  }
+  // A sign before the figure, before or after its currency ("-$5",
+  // "$-5"), or after it ("12.34-", as some banks write a debit).
+  bool negative = false;
+  bool signed_text = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    signed_text = true;
+    text.remove_prefix(1);
+    StripCurrency(text, currency);
+  } else if (!text.empty() && text.back() == '-') {
+    negative = signed_text = true;
+    text.remove_suffix(1);
+    StripCurrency(text, currency);
+  }
+  if (signed_text && parenthesis) return std::nullopt;
+
+  const char point = mark == DecimalMark::kComma ? ',' : '.';
+  long long value = 0;
+  int digits = 0;
+  int group = 0;  // digits since the last thousands separator
+  bool grouped = false;
+  std::string_view separator;
+  int decimals = -1;  // -1 before the decimal mark
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (decimals >= 0 && ++decimals > 2) return std::nullopt;
+      if (++digits > 15) return std::nullopt;
+      value = value * 10 + (c - '0');
+      ++group;
+      ++i;
+      continue;
+    }
+    if (c == point && decimals < 0) {
+      if (grouped && group != 3) return std::nullopt;
+      decimals = 0;
+      ++i;
+      continue;
+    }
+    // A thousands separator: the other mark, a blank or an apostrophe,
+    // the same one throughout, after one to three digits and then between
+    // groups of three.
+    const size_t blank = BlankAt(text.substr(i));
+    const bool other_mark = c == (point == '.' ? ',' : '.') || c == '\'';
+    const size_t length = blank > 0 ? blank : other_mark ? 1 : 0;
+    if (length == 0 || decimals >= 0 || digits == 0) return std::nullopt;
+    const std::string_view this_separator = text.substr(i, length);
+    if (grouped ? (group != 3 || this_separator != separator) : group > 3) return std::nullopt;
+    separator = this_separator;
+    grouped = true;
+    group = 0;
+    i += length;
+  }
+  if (digits == 0 || (grouped && decimals < 0 && group != 3)) return std::nullopt;
+  for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) value *= 10;
   // The limit is on the cents, however they were written, so that every
   // amount read is one that CentsText writes and reads back.
   if (value >= kCentsLimit) return std::nullopt;

@@ -55,8 +55,18 @@ struct StatementRead {
   bool Ok() const { return problem.empty(); }
 };
 
-// A decimal amount as banks write it: an optional sign or parentheses for a
-// negative, a currency sign, thousands separators, at most two decimals.
+// The character between the whole units and the cents: 1,400.00 or
+// 1.400,00.
+enum class DecimalMark { kPoint, kComma };
+
+// A decimal amount as banks write it: an optional sign (before or after
+// the figure) or parentheses for a negative, a currency sign or code
+// before or after it ($, the pound and euro signs, CAD$, EUR), thousands
+// separators in groups of three (the other mark, a blank or an
+// apostrophe), at most two decimals. Nothing for a figure that does not
+// fit the mark, so that a decimal comma is never taken for a thousands
+// separator.
+std::optional<long long> ParseCents(std::string_view text, DecimalMark mark);
 std::optional<long long> ParseCents(std::string_view text);
 // The check number in a line's text, for files without a field for it:
 // "CHECK 1234", "CHECK # 1234", "CHK 1234", "CHQ#01234", "CHECK NO. 1234",

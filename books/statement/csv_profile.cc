@@ -4,8 +4,6 @@
 #include <cctype>
 #include <charconv>
 
-#include "books/statement/bank_statement.h"
-
 namespace tb::books {
 namespace {
 
@@ -30,7 +28,7 @@ bool IsDateFormat(std::string_view format) {
     month += c == 'M';
     day += c == 'D';
   }
-  return (year == 2 || year == 4) && (month == 1 || month == 2) && (day == 1 || day == 2);
+  return (year == 2 || year == 4) && (month >= 1 && month <= 3) && (day == 1 || day == 2);
 }
 
 }  // namespace
@@ -62,7 +60,9 @@ ProfileRead ParseProfile(std::string_view text) {
     at = end + 1;
     ++line_number;
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const std::string whole = TrimmedCell(line);
+    std::string whole = TrimmedCell(line);
+    if (whole.starts_with('?')) whole = TrimmedCell(whole.substr(1));
+    const bool unchecked = whole.size() < TrimmedCell(line).size();
     if (whole.empty()) {
       if (end == text.size()) break;
       continue;
@@ -76,6 +76,7 @@ ProfileRead ParseProfile(std::string_view text) {
     if (equals == std::string::npos) return fail("want \"key = value\", not '" + whole + "'");
     const std::string key = FoldedCell(whole.substr(0, equals));
     const std::string value = TrimmedCell(whole.substr(equals + 1));
+    if (unchecked) read.unchecked.push_back({line_number, key});
     if (value.empty() && key != "delimiter") return fail("'" + key + "' needs a value");
     if (key == "skip") {
       const auto rows = WholeNumber(value);
@@ -102,7 +103,7 @@ ProfileRead ParseProfile(std::string_view text) {
       p.date = Column(value);
     } else if (key == "date format") {
       if (!IsDateFormat(value))
-        return fail("date format wants YYYY or YY, MM or M and DD or D, as MM/DD/YYYY");
+        return fail("date format wants YYYY or YY, MM, M or MMM (a month's name) and DD or D, as MM/DD/YYYY");
       p.date_format = value;
     } else if (key == "amount") {
       p.amount = Column(value);
@@ -115,6 +116,26 @@ ProfileRead ParseProfile(std::string_view text) {
       p.debit = Column(value);
     } else if (key == "credit") {
       p.credit = Column(value);
+    } else if (key == "decimal mark") {
+      const std::string v = FoldedCell(value);
+      if (v != "point" && v != "comma" && v != "." && v != ",")
+        return fail("decimal mark takes point or comma");
+      p.decimal_mark = v == "comma" || v == "," ? DecimalMark::kComma : DecimalMark::kPoint;
+    } else if (key == "order") {
+      const std::string v = FoldedCell(value);
+      if (v != "oldest first" && v != "newest first")
+        return fail("order takes 'oldest first' or 'newest first'");
+      p.order = v == "oldest first" ? LineOrder::kOldestFirst : LineOrder::kNewestFirst;
+    } else if (key == "indicator") {
+      p.indicator = Column(value);
+    } else if (key == "indicator values") {
+      const size_t slash = value.find('/');
+      p.debit_indicator = FoldedCell(value.substr(0, slash));
+      p.credit_indicator = slash == std::string::npos ? "" : FoldedCell(value.substr(slash + 1));
+      if (p.debit_indicator.empty() || p.credit_indicator.empty() || p.debit_indicator == p.credit_indicator)
+        return fail("indicator values takes the debit's text and the credit's, as Af/Bij or DR/CR");
+    } else if (key == "pending") {
+      p.pending.push_back(FoldedCell(value));
     } else if (key == "check") {
       p.check = Column(value);
     } else if (key == "description") {
@@ -149,230 +170,14 @@ ProfileRead ParseProfile(std::string_view text) {
     return fail("give either an amount column or debit and credit columns");
   if (!p.amount && !(p.debit && p.credit))
     return fail("the profile names no amount column (nor debit and credit)");
+  if (p.indicator && !p.amount) return fail("an indicator goes with one amount column");
   if (!p.header) {
     for (const auto* column :
-         {&p.date, &p.amount, &p.debit, &p.credit, &p.check, &p.description, &p.balance}) {
+         {&p.date, &p.amount, &p.debit, &p.credit, &p.indicator, &p.check, &p.description, &p.balance}) {
       if (*column && (*column)->number == 0) return fail("without a header row, columns go by number");
     }
   }
   return read;
-}
-
-std::vector<CsvRow> SplitCsv(std::string_view text, char delimiter, std::string& problem,
-                             long& problem_line) {
-  std::vector<CsvRow> rows;
-  size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  long line = 1;
-  CsvRow row{line, {}};
-  std::string cell;
-  bool quoted = false;
-  bool cell_started = false;
-  long quote_line = 0;
-  const auto end_row = [&] {
-    row.cells.push_back(std::move(cell));
-    cell.clear();
-    cell_started = false;
-    const bool empty = row.cells.size() == 1 && row.cells[0].empty();
-    if (!empty) rows.push_back(std::move(row));
-    row = CsvRow{line, {}};
-  };
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
-          cell += '"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        if (c == '\n') ++line;
-        cell += c;
-      }
-      continue;
-    }
-    if (c == '"' && TrimmedCell(cell).empty()) {
-      // A quote opens a field only at its start (blanks before it aside).
-      cell.clear();
-      quoted = true;
-      cell_started = true;
-      quote_line = line;
-    } else if (c == delimiter) {
-      row.cells.push_back(std::move(cell));
-      cell.clear();
-      cell_started = false;
-    } else if (c == '\n') {
-      ++line;
-      end_row();
-    } else if (c == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) {
-      // The CR of CR LF.
-    } else {
-      cell += c;
-      cell_started = true;
-    }
-  }
-  if (quoted) {
-    problem = "a quoted field is not closed";
-    problem_line = quote_line;
-    return {};
-  }
-  if (cell_started || !cell.empty() || !row.cells.empty()) end_row();
-  return rows;
-}
-
-namespace {
-
-// A cell that names a column rather than holding a value.
-bool IsName(const std::string& cell) {
-  const std::string t = TrimmedCell(cell);
-  return !t.empty() && !ParseCents(t) &&
-         std::any_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-}
-
-// The first column whose name holds one of the words, or nothing.
-std::optional<size_t> Pick(const std::vector<std::string>& header, std::initializer_list<const char*> words,
-                           const std::vector<bool>& taken) {
-  for (const char* word : words) {
-    for (size_t i = 0; i < header.size(); ++i) {
-      if (!taken[i] && FoldedCell(header[i]).find(word) != std::string::npos) return i;
-    }
-  }
-  return std::nullopt;
-}
-
-// The date format a value fits: by its separators and which part can only
-// be a day.
-std::string DateFormatOf(const std::string& value) {
-  std::vector<std::string> parts;
-  std::string separator;
-  std::string part;
-  for (const char c : TrimmedCell(value)) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      part += c;
-    } else {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-      if (separator.empty()) separator = c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  // Any non-digit separates in a date format, so a separator the profile
-  // could not hold as written (a comment's '#', a letter of the tokens, a
-  // control byte) is written as '/'.
-  if (separator.size() == 1) {
-    const auto c = static_cast<unsigned char>(separator[0]);
-    if (!std::ispunct(c) && c != ' ') separator = "/";
-    if (c == '#' || c == '=') separator = "/";
-  }
-  if (parts.size() == 1 && parts[0].size() == 8) return "YYYYMMDD";
-  if (parts.size() != 3) return "MM/DD/YYYY";
-  const std::string y = parts[2].size() == 2 ? "YY" : "YYYY";
-  if (parts[0].size() == 4) return "YYYY" + separator + "MM" + separator + "DD";
-  const int first = std::atoi(parts[0].c_str());
-  if (first > 12) return "DD" + separator + "MM" + separator + y;
-  return "MM" + separator + "DD" + separator + y;
-}
-
-}  // namespace
-
-std::string GuessProfile(std::string_view csv, std::string& problem) {
-  long problem_line = 0;
-  // The delimiter the first lines use most.
-  char delimiter = ',';
-  {
-    const std::string_view head = csv.substr(0, 4096);
-    size_t best = 0;
-    for (const char d : {',', ';', '\t', '|'}) {
-      const auto count = static_cast<size_t>(std::count(head.begin(), head.end(), d));
-      if (count > best) {
-        best = count;
-        delimiter = d;
-      }
-    }
-  }
-  const std::vector<CsvRow> rows = SplitCsv(csv, delimiter, problem, problem_line);
-  if (!problem.empty()) {
-    problem = "line " + std::to_string(problem_line) + ": " + problem;
-    return "";
-  }
-  size_t header_row = rows.size();
-  for (size_t r = 0; r < rows.size() && r < 50; ++r) {
-    const auto& cells = rows[r].cells;
-    const auto names = static_cast<size_t>(std::count_if(cells.begin(), cells.end(), IsName));
-    if (cells.size() >= 3 && names * 2 > cells.size()) {
-      header_row = r;
-      break;
-    }
-  }
-  if (header_row == rows.size()) {
-    problem = "no header row naming the columns in the first 50 rows";
-    return "";
-  }
-  const std::vector<std::string>& header = rows[header_row].cells;
-  std::vector<bool> taken(header.size(), false);
-  const auto take = [&](std::initializer_list<const char*> words) -> std::optional<size_t> {
-    auto found = Pick(header, words, taken);
-    if (found) taken[*found] = true;
-    return found;
-  };
-  const auto date = take({"posted", "date"});
-  const auto balance = take({"balance"});
-  const auto check = take({"check", "cheque", "chk", "ref"});
-  const auto debit = take({"debit", "withdrawal", "paid out", "money out"});
-  const auto credit = take({"credit", "deposit", "paid in", "money in"});
-  const auto amount = debit && credit ? std::nullopt : take({"amount", "value"});
-  const auto description = take({"description", "payee", "memo", "details", "narrative", "name", "text"});
-  if (!date) {
-    problem = "no column of the header row names a date";
-    return "";
-  }
-
-  std::string date_format = "MM/DD/YYYY";
-  bool all_utf8 = true;
-  for (size_t r = header_row + 1; r < rows.size(); ++r) {
-    for (const std::string& cell : rows[r].cells) all_utf8 = all_utf8 && IsValidUtf8(cell);
-    if (*date < rows[r].cells.size() && r == header_row + 1) date_format = DateFormatOf(rows[r].cells[*date]);
-  }
-  const auto name = [&](size_t column) {
-    const std::string text = TrimmedCell(header[column]);
-    // A name that could not be read back as it is written (a quoted
-    // header with a line break would start a line of its own) is given by
-    // its number.
-    const bool plain = !text.empty() && text.find('#') == std::string::npos &&
-                       text.find('=') == std::string::npos && !WholeNumber(text) &&
-                       std::none_of(text.begin(), text.end(), [](char c) {
-                         const auto byte = static_cast<unsigned char>(c);
-                         return byte < 0x20 || byte == 0x7f;
-                       });
-    return plain ? text : std::to_string(column + 1);
-  };
-  std::string out =
-      "# A draft written by tallybook statement --guess from the header row of\n"
-      "# the statement: check each line against the file before using it.\n";
-  const char* delimiter_name = delimiter == ';'    ? "semicolon"
-                               : delimiter == '\t' ? "tab"
-                               : delimiter == '|'  ? "|"
-                                                   : "comma";
-  out += "skip = " + std::to_string(rows[header_row].line - 1) + "\n";
-  out += "header = yes\n";
-  out += std::string("delimiter = ") + delimiter_name + "\n";
-  out += "date = " + name(*date) + "\n";
-  out += "date format = " + date_format + "\n";
-  if (amount) {
-    out += "amount = " + name(*amount) + "\n";
-    out += "amount sign = credit positive\n";
-  } else if (debit && credit) {
-    out += "debit = " + name(*debit) + "\n";
-    out += "credit = " + name(*credit) + "\n";
-  } else {
-    out += "# amount = (no column named an amount, nor debit and credit)\n";
-  }
-  if (check) out += "check = " + name(*check) + "\n";
-  if (description) out += "description = " + name(*description) + "\n";
-  if (balance) out += "balance = " + name(*balance) + "\n";
-  out += std::string("charset = ") + (all_utf8 ? "UTF-8" : "CP1252") + "\n";
-  return out;
 }
 
 }  // namespace tb::books

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "books/statement/bank_statement.h"
+#include "books/statement/csv_split.h"
+
 namespace tb::books {
 
 // A column by its header's name (case and blanks aside) or by its number
@@ -19,8 +22,15 @@ struct ColumnRef {
 
 enum class Charset { kUtf8, kCp1252 };
 
+// Which way the file runs: told from its dates (and, when they are all of
+// one day, from its balances) unless the profile says.
+enum class LineOrder { kFromFile, kOldestFirst, kNewestFirst };
+
 struct CsvProfile {
-  // Lines before the header row (or before the first line, without one).
+  // Lines passed over before the header row is looked for (or before the
+  // first line, without one). The header row is the first after them that
+  // names every column the profile names, so the account's details above
+  // it need no count.
   int skip = 0;
   bool header = true;
   char delimiter = ',';
@@ -33,6 +43,17 @@ struct CsvProfile {
   bool debit_positive = false;
   std::optional<ColumnRef> debit;
   std::optional<ColumnRef> credit;
+  // A column saying whether the amount is money out or in (Af/Bij, DR/CR):
+  // the amount is then unsigned. The two texts, or empty for the common
+  // pairs.
+  std::optional<ColumnRef> indicator;
+  std::string debit_indicator;
+  std::string credit_indicator;
+  DecimalMark decimal_mark = DecimalMark::kPoint;
+  LineOrder order = LineOrder::kFromFile;
+  // Words of a section title or status cell of lines not yet booked, beside
+  // the common ones ("Pending").
+  std::vector<std::string> pending;
   std::optional<ColumnRef> check;
   std::optional<ColumnRef> description;
   // The running balance after each line; the last line's is the ending
@@ -44,8 +65,16 @@ struct CsvProfile {
   bool ends_at_month_end = false;
 };
 
+// A line of a draft that the draft could not decide: written "?key = value"
+// until the user has looked at it and taken the '?' away.
+struct UncheckedLine {
+  long line = 0;
+  std::string key;
+};
+
 struct ProfileRead {
   CsvProfile profile;
+  std::vector<UncheckedLine> unchecked;
   std::string problem;
   long problem_line = 0;
   bool Ok() const { return problem.empty(); }
@@ -58,21 +87,13 @@ ProfileRead ParseProfile(std::string_view text);
 std::string TrimmedCell(std::string_view text);
 std::string FoldedCell(std::string_view text);
 
-// One row of a CSV file and the line it starts on.
-struct CsvRow {
-  long line = 0;
-  std::vector<std::string> cells;
-};
-// The rows of a CSV text: fields in double quotes may hold the delimiter,
-// line breaks and doubled quotes; a byte-order mark at the start is
-// dropped; lines may end in CR LF. Empty lines give no row. A quote left
-// open is a problem at the line it opened on.
-std::vector<CsvRow> SplitCsv(std::string_view text, char delimiter, std::string& problem, long& problem_line);
-
 // A draft profile for the statement: its header row found (the first row
-// of three or more cells most of which name a column), the columns picked
-// by their names, the date format and the character set from the rows
-// after it. Empty, with the problem, when there is no header row to go by.
+// of three or more cells most of which name a column) and its columns
+// picked by their names in English, German, Dutch or French, or without
+// one the columns told by what they hold; the date format, the decimal
+// mark, the order and the character set from the values. What it cannot
+// decide is written as an unchecked line with a comment saying what to
+// look at. Empty, with the problem, when no column holds dates.
 std::string GuessProfile(std::string_view csv, std::string& problem);
 
 }  // namespace tb::books

@@ -1,8 +1,13 @@
 #include "books/statement/csv_statement.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "books/statement/csv_balances.h"
+#include "books/statement/csv_row_rules.h"
 
 namespace tb::books {
 namespace {
@@ -13,28 +18,92 @@ struct Columns {
   int amount = -1;
   int debit = -1;
   int credit = -1;
+  int indicator = -1;
   int check = -1;
   int description = -1;
   int balance = -1;
 };
 
-bool Resolve(const std::optional<ColumnRef>& ref, const std::vector<std::string>* header, int& index,
-             std::string& problem) {
-  if (!ref) return true;
-  if (ref->number > 0) {
-    index = ref->number - 1;
-    return true;
+std::vector<const std::optional<ColumnRef>*> Refs(const CsvProfile& p) {
+  return {&p.date, &p.amount, &p.debit, &p.credit, &p.indicator, &p.check, &p.description, &p.balance};
+}
+
+std::vector<int*> Indexes(Columns& c) {
+  return {&c.date, &c.amount, &c.debit, &c.credit, &c.indicator, &c.check, &c.description, &c.balance};
+}
+
+// The name of the first column a row lacks; empty when it holds them all.
+std::string MissingName(const CsvProfile& profile, const std::vector<std::string>& cells) {
+  for (const auto* ref : Refs(profile)) {
+    if (!*ref || (*ref)->number > 0) continue;
+    const std::string wanted = FoldedCell((*ref)->name);
+    if (std::none_of(cells.begin(), cells.end(),
+                     [&](const std::string& c) { return FoldedCell(c) == wanted; }))
+      return (*ref)->name;
   }
-  if (header != nullptr) {
-    for (size_t i = 0; i < header->size(); ++i) {
+  return "";
+}
+
+void Resolve(const CsvProfile& profile, const std::vector<std::string>* header, Columns& columns) {
+  const auto refs = Refs(profile);
+  const auto indexes = Indexes(columns);
+  for (size_t k = 0; k < refs.size(); ++k) {
+    const auto& ref = *refs[k];
+    if (!ref) continue;
+    if (ref->number > 0) {
+      *indexes[k] = ref->number - 1;
+      continue;
+    }
+    for (size_t i = 0; header != nullptr && i < header->size(); ++i) {
       if (FoldedCell((*header)[i]) == FoldedCell(ref->name)) {
-        index = static_cast<int>(i);
-        return true;
+        *indexes[k] = static_cast<int>(i);
+        break;
       }
     }
   }
-  problem = "the header row has no column '" + ref->name + "'";
-  return false;
+}
+
+// The cells a row of the file has: the header's, or without one the
+// count most rows have.
+size_t ExpectedCells(const std::vector<SplitRow>& rows, size_t first,
+                     const std::vector<std::string>* header) {
+  if (header != nullptr) return header->size();
+  std::map<size_t, size_t> counts;
+  for (size_t r = first; r < rows.size(); ++r) ++counts[rows[r].cells.size()];
+  size_t best = 0;
+  size_t most = 0;
+  for (const auto& [cells, rows_with] : counts) {
+    if (rows_with > most) {
+      most = rows_with;
+      best = cells;
+    }
+  }
+  return best;
+}
+
+bool IsBlank(const std::string& cell) {
+  return std::all_of(cell.begin(), cell.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+size_t FilledCells(const SplitRow& row) {
+  return static_cast<size_t>(
+      std::count_if(row.cells.begin(), row.cells.end(), [](const std::string& c) { return !IsBlank(c); }));
+}
+
+std::string FirstFilledCell(const SplitRow& row) {
+  for (const std::string& c : row.cells) {
+    if (!IsBlank(c)) return TrimmedCell(c);
+  }
+  return "";
+}
+
+// A cell with a letter in it: dates and amounts mostly have none, and
+// need no closer look for a word.
+bool HasLetter(const std::string& cell) {
+  return std::any_of(cell.begin(), cell.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') || byte >= 0x80;
+  });
 }
 
 }  // namespace
@@ -57,6 +126,19 @@ std::optional<StatementDate> ParseDate(std::string_view value, std::string_view 
     size_t width = 0;
     while (f + width < format.size() && format[f + width] == token) ++width;
     f += width;
+    if (token == 'M' && width == 3) {
+      // A month's name: its letters (and a UTF-8 letter's bytes), and the
+      // point of an abbreviation.
+      size_t end = at;
+      while (end < text.size() && (std::isalpha(static_cast<unsigned char>(text[end])) ||
+                                   static_cast<unsigned char>(text[end]) >= 0x80))
+        ++end;
+      if (end < text.size() && text[end] == '.') ++end;
+      date.month = MonthOfName(std::string_view(text).substr(at, end - at));
+      if (date.month == 0) return std::nullopt;
+      at = end;
+      continue;
+    }
     // Separated formats take one or two digits for M and D; YYYY four.
     const size_t most = token == 'Y' ? width : separated ? 2 : width;
     const size_t least = token == 'Y' ? width : separated ? 1 : width;
@@ -78,37 +160,47 @@ std::optional<StatementDate> ParseDate(std::string_view value, std::string_view 
 
 StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) {
   StatementRead read;
+  if (LooksLikeUtf16(csv)) {
+    read.problem = "is UTF-16 text; save it again as CSV in UTF-8 (or Windows-1252) and read that";
+    return read;
+  }
   const std::string text = profile.charset == Charset::kCp1252 ? Utf8FromCp1252(csv) : std::string(csv);
-  std::vector<CsvRow> rows = SplitCsv(text, profile.delimiter, read.problem, read.problem_line);
+  std::vector<SplitRow> rows = SplitCsv(text, profile.delimiter, read.problem, read.problem_line);
   if (!read.Ok()) return read;
   size_t first = 0;
   while (first < rows.size() && rows[first].line <= profile.skip) ++first;
   const std::vector<std::string>* header = nullptr;
+  // Lines under a title of lines not yet booked are passed over to the
+  // next title; such a title may stand above the header itself.
+  bool in_pending = false;
   if (profile.header) {
-    if (first >= rows.size()) {
-      read.problem = "no header row after the " + std::to_string(profile.skip) + " lines the profile skips";
+    // The first row that names every column named: the lines above it
+    // (the account, a title, a summary) change from month to month.
+    size_t found = first;
+    while (found < rows.size() && !MissingName(profile, rows[found].cells).empty()) ++found;
+    if (found == rows.size()) {
+      if (first >= rows.size()) {
+        read.problem = "no header row after the " + std::to_string(profile.skip) + " lines the profile skips";
+        return read;
+      }
+      read.problem = "the header row has no column '" + MissingName(profile, rows[first].cells) + "'";
+      read.problem_line = rows[first].line;
       return read;
     }
-    header = &rows[first].cells;
-    read.problem_line = rows[first].line;
-    ++first;
+    for (size_t r = first; r < found; ++r) {
+      if (FilledCells(rows[r]) == 1) in_pending = IsPendingText(FirstFilledCell(rows[r]), profile.pending);
+    }
+    header = &rows[found].cells;
+    first = found + 1;
   }
   Columns c;
-  if (!Resolve(profile.date, header, c.date, read.problem) ||
-      !Resolve(profile.amount, header, c.amount, read.problem) ||
-      !Resolve(profile.debit, header, c.debit, read.problem) ||
-      !Resolve(profile.credit, header, c.credit, read.problem) ||
-      !Resolve(profile.check, header, c.check, read.problem) ||
-      !Resolve(profile.description, header, c.description, read.problem) ||
-      !Resolve(profile.balance, header, c.balance, read.problem)) {
-    return read;
-  }
-  read.problem_line = 0;
+  Resolve(profile, header, c);
+  const size_t cells = ExpectedCells(rows, first, header);
 
   BankStatement& statement = read.statement;
-  std::vector<long long> balances;
+  std::vector<BalanceRow> balances;
   for (size_t r = first; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
+    const SplitRow& row = rows[r];
     const auto fail = [&](const std::string& problem) {
       read.problem = problem;
       read.problem_line = row.line;
@@ -119,26 +211,87 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
                  ? TrimmedCell(row.cells[static_cast<size_t>(index)])
                  : std::string();
     };
-    bool all_empty = true;
-    for (const std::string& value : row.cells) all_empty = all_empty && TrimmedCell(value).empty();
-    if (all_empty) continue;
+    if (!LineBreaksAreSound(row, cells))
+      return fail("a quoted cell runs on past the end of its line (a quote not closed?)");
+    // A title or a note (one cell), which also starts or ends a section of
+    // lines not yet booked; the header again, as some banks repeat it.
+    const size_t filled = FilledCells(row);
+    if (filled == 0) continue;
+    if (filled == 1) {
+      in_pending = IsPendingText(FirstFilledCell(row), profile.pending);
+      continue;
+    }
+    if (header != nullptr && row.cells == *header) continue;
+    if (in_pending) continue;
+    bool pending = false;
+    for (int k = 0; k < static_cast<int>(row.cells.size()) && !pending; ++k) {
+      const std::string& value = row.cells[static_cast<size_t>(k)];
+      pending = k != c.description && HasLetter(value) && IsPendingStatus(value, profile.pending);
+    }
+    if (pending) continue;
+
+    const std::string date_text = cell(c.date);
+    const auto date = ParseDate(date_text, profile.date_format);
+    // The figures' cells, each trimmed once.
+    const std::string amount_text = cell(c.amount);
+    const std::string debit_text = cell(c.debit);
+    const std::string credit_text = cell(c.credit);
+    const std::string balance_text = cell(c.balance);
+    const bool no_amount = c.amount >= 0 ? amount_text.empty() : debit_text.empty() && credit_text.empty();
+    if (!date) {
+      // A total, a balance or a note of several cells; a line with an
+      // amount and a date that cannot be read is refused.
+      const bool amount_read = c.amount >= 0 ? ParseCents(amount_text, profile.decimal_mark).has_value()
+                                             : ParseCents(debit_text, profile.decimal_mark).has_value() ||
+                                                   ParseCents(credit_text, profile.decimal_mark).has_value();
+      if (!amount_read || IsSummaryText(FirstFilledCell(row))) continue;
+      return fail("the date '" + date_text + "' does not fit the format " + profile.date_format);
+    }
+    std::optional<long long> balance;
+    if (!balance_text.empty()) {
+      const std::string& value = balance_text;
+      balance = ParseCents(value, profile.decimal_mark);
+      if (!balance) return fail("the balance '" + value + "' is not an amount");
+    }
+    const long day = DayNumber(*date);
+    const auto widen = [&] {
+      if (!statement.start || day < DayNumber(*statement.start)) statement.start = *date;
+      if (!statement.end || day > DayNumber(*statement.end)) statement.end = *date;
+    };
+    if (no_amount && balance) {
+      // An opening or closing balance: no line, but a balance the lines
+      // must add up to.
+      balances.push_back({row.line, std::nullopt, balance});
+      widen();
+      continue;
+    }
+    if (no_amount && std::any_of(row.cells.begin(), row.cells.end(),
+                                 [](const std::string& v) { return IsSummaryText(TrimmedCell(v)); }))
+      continue;
 
     StatementLine line;
     line.place = row.line;
-    const std::string date_text = cell(c.date);
-    const auto date = ParseDate(date_text, profile.date_format);
-    if (!date) return fail("the date '" + date_text + "' does not fit the format " + profile.date_format);
     line.date = *date;
     if (c.amount >= 0) {
-      const std::string value = cell(c.amount);
-      const auto cents = ParseCents(value);
+      const std::string& value = amount_text;
+      const auto cents = ParseCents(value, profile.decimal_mark);
       if (!cents) return fail("the amount '" + value + "' is not an amount");
-      line.cents = profile.debit_positive ? -*cents : *cents;
+      if (c.indicator >= 0) {
+        const std::string said = cell(c.indicator);
+        const auto debit = IndicatesDebit(said, profile.debit_indicator, profile.credit_indicator);
+        if (!debit) return fail("the indicator '" + said + "' says neither debit nor credit");
+        const long long magnitude = *cents < 0 ? -*cents : *cents;
+        line.cents = *debit ? -magnitude : magnitude;
+      } else {
+        line.cents = profile.debit_positive ? -*cents : *cents;
+      }
     } else {
-      const std::string debit = cell(c.debit);
-      const std::string credit = cell(c.credit);
-      const auto debit_cents = debit.empty() ? std::optional<long long>(0) : ParseCents(debit);
-      const auto credit_cents = credit.empty() ? std::optional<long long>(0) : ParseCents(credit);
+      const std::string& debit = debit_text;
+      const std::string& credit = credit_text;
+      const auto debit_cents =
+          debit.empty() ? std::optional<long long>(0) : ParseCents(debit, profile.decimal_mark);
+      const auto credit_cents =
+          credit.empty() ? std::optional<long long>(0) : ParseCents(credit, profile.decimal_mark);
       if (!debit_cents) return fail("the debit '" + debit + "' is not an amount");
       if (!credit_cents) return fail("the credit '" + credit + "' is not an amount");
       if (*debit_cents != 0 && *credit_cents != 0) return fail("the line has both a debit and a credit");
@@ -160,19 +313,8 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     }
     line.description = RepairedText(cell(c.description));
     if (!line.check_number) line.check_number = CheckNumberInText(line.description);
-    if (c.balance >= 0) {
-      const std::string value = cell(c.balance);
-      if (!value.empty()) {
-        const auto cents = ParseCents(value);
-        if (!cents) return fail("the balance '" + value + "' is not an amount");
-        balances.push_back(*cents);
-      } else {
-        balances.push_back(0);
-      }
-    }
-    const long day = DayNumber(line.date);
-    if (!statement.start || day < DayNumber(*statement.start)) statement.start = line.date;
-    if (!statement.end || day > DayNumber(*statement.end)) statement.end = line.date;
+    if (c.balance >= 0) balances.push_back({row.line, line.cents, balance});
+    widen();
     statement.lines.push_back(std::move(line));
   }
   const auto& lines = statement.lines;
@@ -187,9 +329,23 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     if (start.year == end.year && start.month == end.month) start.day = 1;
   }
   if (c.balance >= 0) {
-    // A file whose first line is newer than its last lists newest first.
-    const bool newest_first = DayNumber(lines.front().date) > DayNumber(lines.back().date);
-    statement.ending_balance = newest_first ? balances.front() : balances.back();
+    // A file whose first line is newer than its last lists newest first;
+    // one of a single day runs the way its balances follow.
+    const long first_day = DayNumber(lines.front().date);
+    const long last_day = DayNumber(lines.back().date);
+    bool newest_first = profile.order == LineOrder::kNewestFirst ||
+                        (profile.order == LineOrder::kFromFile && first_day > last_day);
+    BalanceWalk walk = WalkBalances(balances, newest_first);
+    if (!walk.problem.empty() && profile.order == LineOrder::kFromFile && first_day == last_day) {
+      const BalanceWalk other = WalkBalances(balances, true);
+      if (other.problem.empty()) walk = other;
+    }
+    if (!walk.problem.empty()) {
+      read.problem = walk.problem;
+      read.problem_line = walk.disagreeing_line;
+      return read;
+    }
+    statement.ending_balance = walk.ending;
   }
   return read;
 }

@@ -293,6 +293,9 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
   if (options.guess) return WriteGuess(run, options, *bytes);
 
   StatementRead read;
+  // A draft's line marked '?' is one it could not decide: the report is
+  // made, but nothing is marked until the user has looked at it.
+  bool profile_unchecked = false;
   if (LooksLikeOfx(*bytes)) {
     read = ReadOfxStatement(options.file, *bytes);
   } else {
@@ -305,6 +308,15 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
     }
     const ProfileRead profile = ParseProfile(*profile_text);
     if (!profile.Ok()) return FileProblem(run, profile_path, profile.problem_line, profile.problem);
+    for (const UncheckedLine& unchecked : profile.unchecked) {
+      run.err << "tallybook: " << profile_path << ": line " << unchecked.line << ": '" << unchecked.key
+              << "' is not checked yet: look at it, then take the '?' before it away\n";
+    }
+    profile_unchecked = !profile.unchecked.empty();
+    if (profile_unchecked && options.mark) {
+      run.err << "tallybook: nothing is marked while the profile has lines not checked\n";
+      return 2;
+    }
     read = ReadCsvStatement(*bytes, profile.profile);
   }
   if (!read.Ok()) return FileProblem(run, options.file, read.problem_line, read.problem);
@@ -345,7 +357,7 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
       << (statement.ending_balance ? CentsText(*statement.ending_balance) : std::string("not in the file"))
       << "\n";
 
-  bool needs_user = false;
+  bool needs_user = profile_unchecked;
   std::string text;
   std::optional<RecordFile> transact_file;
   std::optional<RecordFile> payck_file;

@@ -242,7 +242,9 @@ TEST(StatementCliTest, GuessWritesADraftOnce) {
   const BooksResult first = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1", "--guess"});
   EXPECT_EQ(first.status, 0) << first.err;
   const std::string draft = books.dir.Read("bank1.profile");
-  EXPECT_NE(draft.find("skip = 1\n"), std::string::npos) << draft;
+  // The header is found by its names, not by a count of the lines above
+  // it, which changes with the bank's notes.
+  EXPECT_EQ(draft.find("skip ="), std::string::npos) << draft;
   EXPECT_NE(draft.find("amount = Amount\n"), std::string::npos) << draft;
   const BooksResult second = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1", "--guess"});
   EXPECT_EQ(second.status, 2);
@@ -250,6 +252,12 @@ TEST(StatementCliTest, GuessWritesADraftOnce) {
   // The draft reads the statement it came from.
   const BooksResult read = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1"});
   EXPECT_NE(read.out.find("MATCHED: 1\n"), std::string::npos) << read.out << read.err;
+  // And next month's, with more lines above its header.
+  books.dir.Write("t.csv",
+                  "Statement\nAccount 1234\n\"Note, two cells\",x\nDate,Description,Amount,Balance\n"
+                  "02/06/2026,CHECK 1003,-1200.00,100.00\n");
+  const BooksResult next = books.Run({"statement", books.dir.path() + "/t.csv", "--bank", "1"});
+  EXPECT_NE(next.out.find("MATCHED: 1\n"), std::string::npos) << next.out << next.err;
 }
 
 }  // namespace

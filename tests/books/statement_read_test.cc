@@ -267,7 +267,7 @@ TEST(CsvProfileTest, GuessReadsTheHeaderRow) {
       problem);
   ASSERT_TRUE(problem.empty()) << problem;
   const CsvProfile p = Profile(draft);
-  EXPECT_EQ(p.skip, 3);
+  EXPECT_EQ(p.skip, 0) << draft;
   EXPECT_EQ(p.date->name, "Posted Date");
   EXPECT_EQ(p.date_format, "DD/MM/YYYY");
   EXPECT_EQ(p.check->name, "Check Number");
@@ -289,7 +289,9 @@ TEST(CsvProfileTest, GuessWritesOnlyWhatReadsBack) {
   const CsvProfile p = Profile(draft);
   EXPECT_EQ(p.date->name, "Date") << draft;
   ASSERT_TRUE(p.amount) << draft;
-  EXPECT_EQ(p.amount->number, 2) << draft;
+  // The line break in the name is read as a blank, and the name so read
+  // back.
+  EXPECT_EQ(p.amount->name, "Amount in dollars") << draft;
   const StatementRead read = ReadCsvStatement(csv, p);
   ASSERT_TRUE(read.Ok()) << read.problem;
   EXPECT_EQ(read.statement.lines.at(0).cents, 1000);
