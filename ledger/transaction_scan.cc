@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "book/class_subtotals.h"
 #include "console/field_editor.h"
 #include "console/print_target.h"
 #include "console/readers.h"
@@ -26,6 +27,8 @@ struct ScanState {
   double deposits_total = 0;
   double checks_total = 0;
   std::array<double, kMaxClasses + 1> class_subtotals{};
+  // The last pause came after the end of the book.
+  bool pass_ended = false;
   // The record the walk has just read.
   TransactionRecord record;
 };
@@ -86,29 +89,11 @@ bool passes_filter(const ScanState& scan, const TransactionRecord& t) {
   }
 }
 
-// What a transaction adds to its class's subtotal, counted as the export
-// counts it, so that the profit or loss agrees with the books tool's
-// journal: money paid out of a bank raises an expense and lowers a revenue,
-// money paid in does the opposite (a refund deposited to an expense lowers
-// it; a charge entered as a negative deposit raises it). A transaction
-// that moves no bank (no bank, or a negative check number), and every one
-// of a class of neither kind, keeps its sign.
-double class_subtotal_amount(const TransactionRecord& t, ClassKind kind) {
-  const bool moves_bank = t.bank_number > 0 && t.check_number >= 0;
-  const bool paid_out = t.check_number > 0;
-  if (!moves_bank) return t.amount;
-  switch (kind) {
-    case kExpense: return paid_out ? t.amount : -t.amount;
-    case kRevenue: return paid_out ? -t.amount : t.amount;
-    default: return t.amount;
-  }
-}
-
 void add_to_totals(ScanState& scan, const TransactionRecord& t, const ReferenceTables& tables) {
   scan.running_total += t.amount;
   if (t.class_number >= 0 && t.class_number <= kMaxClasses) {
     scan.class_subtotals[static_cast<size_t>(t.class_number)] +=
-        class_subtotal_amount(t, tables.ClassType(t.class_number));
+        class_subtotal_amount(t.amount, tables.ClassType(t.class_number), t.bank_number, t.check_number);
   }
   if (t.check_number > 0) {
     scan.checks_total += t.amount;
@@ -251,6 +236,13 @@ void scan_records(Ledger& ledger, ScanState& scan, bool step_first) {
   }
 }
 
+void start_next_pass(ScanState& scan) {
+  scan.deposits_total = 0;
+  scan.checks_total = 0;
+  scan.class_subtotals.fill(0);
+  scan.pass_ended = false;
+}
+
 enum class PauseChoice { kStop, kContinue, kView };
 
 PauseChoice pause(Ledger& ledger, ScanState& scan) {
@@ -259,7 +251,10 @@ PauseChoice pause(Ledger& ledger, ScanState& scan) {
   Out(con.screen).Text("total ").Picture(kAmountPicture, scan.running_total).End();
   if (scan.on_paper) Out(con.printer).Text("Total: ").Picture(kAmountPicture, scan.running_total).End();
   if (book.record_number > book.max_record) {
+    // A pass is over: its subtotals can still be shown here, and the next
+    // pass counts every record afresh rather than a second time.
     scan.running_total = 0;
+    scan.pass_ended = true;
     book.record_number = 0;
   }
   for (;;) {
@@ -269,7 +264,10 @@ PauseChoice pause(Ledger& ledger, ScanState& scan) {
       case 2: show_subtotals(ledger, scan); break;
       case 3: print_subtotals(ledger, scan); break;
       case 4: con.EndPrintout(); return PauseChoice::kView;
-      default: con.PollKey(); return PauseChoice::kContinue;
+      default:
+        con.PollKey();
+        if (scan.pass_ended) start_next_pass(scan);
+        return PauseChoice::kContinue;
     }
   }
 }

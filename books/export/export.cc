@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "book/class_subtotals.h"
 #include "books/export/date_plan.h"
 #include "books/transact_book.h"
 #include "console/calendar.h"
@@ -320,20 +321,13 @@ class JournalWriter {
       if (b < 1 || b > 2) return std::nullopt;
       return entry.balance[static_cast<size_t>(b - 1)];
     };
-    if (bank >= 1 && entry.check_number > 0) {
-      Posting(class_account, amount);
-      Posting(accounts_.Bank(bank), -amount, assertion(bank));
-    } else if (bank >= 1 && entry.check_number == 0) {
-      Posting(class_account, -amount);
-      Posting(accounts_.Bank(bank), amount, assertion(bank));
+    const int charge = class_charge_sign(tables_.ClassType(entry.class_number), bank, entry.check_number);
+    Posting(class_account, charge * amount);
+    if (moves_bank_money(bank, entry.check_number)) {
+      Posting(accounts_.Bank(bank), -charge * amount, assertion(bank));
     } else {
-      // No bank moves: the class is set against the non-bank account, an
-      // expense as a cost and a revenue as an income, anything else by
-      // whether it carries a check number.
-      const ClassKind type = tables_.ClassType(entry.class_number);
-      const bool cost = type == kExpense || (type != kRevenue && entry.check_number > 0);
-      Posting(class_account, cost ? amount : -amount);
-      Posting(non_bank_, cost ? -amount : amount);
+      // No bank moves: the class is set against the non-bank account.
+      Posting(non_bank_, -charge * amount);
       // Still a record of bank 1 or 2: its stored balance is asserted.
       if (assertion(bank)) Posting(accounts_.Bank(bank), 0, assertion(bank));
     }

@@ -100,9 +100,10 @@ std::string Repeat(const std::string& keys, int times) {
 TEST(StackDepthTest, ScanRoundTheBookTenTimes) {
   Outcome outcome = RunOnSmallStack("1<ret>n0A" + Repeat("A", 10) + "B", scan_transactions);
   EXPECT_EQ(outcome.result, -1);
-  // Eleven passes over 500 deposits and 500 checks.
+  // Eleven passes over 500 deposits and 500 checks; the totals shown are
+  // the last whole pass's, each pass counting afresh.
   EXPECT_NE(std::find(outcome.rows.begin(), outcome.rows.end(),
-                      "Total Deposits, Withdraws, Change     $5500.00    $5500.00       $0.00"),
+                      "Total Deposits, Withdraws, Change      $500.00     $500.00       $0.00"),
             outcome.rows.end());
   EXPECT_NE(std::find(outcome.rows.begin(), outcome.rows.end(), "total     $1000.00"), outcome.rows.end());
 }

@@ -197,7 +197,9 @@ TEST(TransactionScanTest, FilterShowsOnlyItsRecords) {
 
 TEST(TransactionScanTest, ContinuingPastTheEndStartsAgainFromRecordOne) {
   // End, continue until a key pauses after record 1, show the subtotals,
-  // continue to the end again, stop.
+  // continue to the end again, stop. The subtotals, deposits and checks
+  // start again with the running total once the end is passed: the second
+  // pass has counted the deposit of record 1 only, and once.
   ScanRun run(
       "1<ret>n0A"
       "A{x}{y}"
@@ -210,12 +212,31 @@ TEST(TransactionScanTest, ContinuingPastTheEndStartsAgainFromRecordOne) {
       {TotalLine("     $600.00"), kPauseOptions},
       TrimmedAll(Block(1)),
       {TotalLine("     $500.00"), kPauseOptions},
-      {Padded("Rent     $100.00", 39) + "Sales    $1000.00", "Transfer       $0.00",
-       "Total Deposits, Withdraws, Change     $1000.00     $100.00     $900.00", "", kPauseOptions},
+      {Padded("Rent       $0.00", 39) + "Sales     $500.00", "Transfer       $0.00",
+       "Total Deposits, Withdraws, Change      $500.00       $0.00     $500.00", "", kPauseOptions},
       TrimmedAll(Block(2)),
       {TotalLine("     $600.00"), kPauseOptions},
   });
   EXPECT_EQ(ScreenFrom(run.s, expected), expected);
+}
+
+TEST(TransactionScanTest, EveryWholePassPrintsTheSameSubtotals) {
+  // The subtotals asked for at the end of a pass are that pass's; a second
+  // whole pass counts the same records once more, not on top of the first.
+  ScanRun run(
+      "1<ret>n0A"
+      "Cx"
+      "A"
+      "Cx"
+      "0");
+  EXPECT_EQ(run.result, 0);
+  const Lines printed = test::Lines(run.s.Printed());
+  ASSERT_EQ(printed.size(), 28u);
+  const Lines first(printed.begin(), printed.begin() + 14);
+  const Lines second(printed.begin() + 14, printed.end());
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(first[7], " Profit or Loss        $360.00");
+  EXPECT_EQ(first[11], " Total Deposits       $535.00");
 }
 
 TEST(TransactionScanTest, SubtotalsWithAnEvenClassCountEndEachRow) {
