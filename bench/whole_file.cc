@@ -146,9 +146,9 @@ void DecodePlain(const uint8_t* p, PlainTransaction& t) {
   Text(t.payee, p, f::payee);
   t.amount = Double(p + f::amount.offset);
   t.class_number = p[f::class_number.offset];
-  if (t.class_number > 100) t.class_number = 0;
+  if (t.class_number > kLargestTableNumber) t.class_number = 0;
   t.contractor_number = p[f::contractor_number.offset];
-  if (t.contractor_number > 100) t.contractor_number = 0;
+  if (t.contractor_number > kLargestTableNumber) t.contractor_number = 0;
   t.check_number = Int16(p + f::check_number.offset);
   Text(t.cleared, p, f::cleared);
   t.bank_number = p[f::bank_number.offset];
@@ -263,10 +263,10 @@ class RecordStream {
 // Contractor totals: the contractor number and amount of every record.
 std::array<double, 101> ContractorTotalsBase(const std::string& dir) {
   namespace f = transaction_layout;
-  std::array<double, 101> totals{};
+  std::array<double, kLargestTableNumber + 1> totals{};
   ForEachRecord(PathIn(dir, "TRANSACT"), f::kLength, [&](const uint8_t* p) {
     int contractor = p[f::contractor_number.offset];
-    if (contractor > 100) contractor = 0;
+    if (contractor > kLargestTableNumber) contractor = 0;
     totals[static_cast<size_t>(contractor)] += Double(p + f::amount.offset);
   });
   return totals;
@@ -289,14 +289,13 @@ struct Reconciliation {
 
 // The statement balance the key script enters.
 constexpr double kStatementBalance = 1000;
-constexpr std::string_view kReconciliationPicture = "$$#######.##";
 
 bool After(int month, int day) {
   return month > kStatementMonth || (month == kStatementMonth && day > kStatementDay);
 }
 
 void ReconciliationSummaryLine(PrintTarget& out, std::string_view label, double amount) {
-  Out(out).Text(label).Picture(kReconciliationPicture, amount).End();
+  Out(out).Text(label).Picture(kMoneyPicture, amount).End();
 }
 
 // The twelve summary lines, formatted here as the reconciliation formats
@@ -349,7 +348,7 @@ Reconciliation ReconciliationBase(const std::string& dir, const std::string& out
     if (t.check_number == 0 && t.day == kStatementDay && t.month == kStatementMonth) {
       Out(paper)
           .Text(" Deposit last day of period. Is it on bank statement? ")
-          .Picture(kReconciliationPicture, t.amount)
+          .Picture(kMoneyPicture, t.amount)
           .End();
     }
     r.computer_balance = kBalancedBank == 1 ? t.bank1_balance : t.bank2_balance;
@@ -360,7 +359,7 @@ Reconciliation ReconciliationBase(const std::string& dir, const std::string& out
         .Text(" ")
         .Text(t.description)
         .Text(t.payee)
-        .Picture(kReconciliationPicture, t.amount)
+        .Picture(kMoneyPicture, t.amount)
         .End();
     Out(paper)
         .Plain(t.check_number)
@@ -368,13 +367,13 @@ Reconciliation ReconciliationBase(const std::string& dir, const std::string& out
         .Text(MonthName(t.month))
         .Text(t.description)
         .Text(t.payee)
-        .Picture(kReconciliationPicture, t.amount)
+        .Picture(kMoneyPicture, t.amount)
         .End();
     ++r.asked;
     r.checks_not_cashed += t.amount;
   });
-  Out(screen).Text(" Deposits after statement date ").Picture(kReconciliationPicture, r.deposits_after).End();
-  Out(screen).Text(" Checks after statement date   ").Picture(kReconciliationPicture, r.checks_after).End();
+  Out(screen).Text(" Deposits after statement date ").Picture(kMoneyPicture, r.deposits_after).End();
+  Out(screen).Text(" Checks after statement date   ").Picture(kMoneyPicture, r.checks_after).End();
   namespace pf = payroll_layout;
   bool payroll_past = false;
   ForEachRecord(PathIn(dir, "Payck"), pf::kLength, [&](const uint8_t* p) {
@@ -393,7 +392,7 @@ Reconciliation ReconciliationBase(const std::string& dir, const std::string& out
         .Plain(check)
         .Plain(day)
         .Text(MonthName(month))
-        .Picture(kReconciliationPicture, amount)
+        .Picture(kMoneyPicture, amount)
         .End();
     Out(paper)
         .Text("Payroll Check Number ")
@@ -405,7 +404,7 @@ Reconciliation ReconciliationBase(const std::string& dir, const std::string& out
     ++r.payroll_asked;
     r.payroll_not_cashed += amount;
   });
-  Out(screen).Text("Payroll Checks Not Cashed ").Picture(kReconciliationPicture, r.payroll_not_cashed).End();
+  Out(screen).Text("Payroll Checks Not Cashed ").Picture(kMoneyPicture, r.payroll_not_cashed).End();
   ReconciliationSummary(r, screen);
   paper.EndLine();
   ReconciliationSummary(r, paper);
@@ -568,7 +567,7 @@ ScanNames LoadScanNames(const std::string& dir) {
   ReferenceTables tables;
   load_reference_data(con, tables);
   ScanNames names;
-  for (int n = 0; n <= 100; ++n) {
+  for (int n = 0; n <= kLargestTableNumber; ++n) {
     names.classes.push_back(tables.ClassName(n));
     names.contractors.push_back(tables.ContractorName(n));
   }
@@ -635,7 +634,7 @@ ScanTotals ScanLinesBase(const std::string& dir, const std::string* out_path) {
     if (paper) ScanBlock(names, t, *paper);
     ++totals.shown;
   });
-  if (paper) Out(*paper).Text("Total: ").Picture("$$#######.##", totals.running).End();
+  if (paper) Out(*paper).Text("Total: ").Picture(kMoneyPicture, totals.running).End();
   totals.shown += screen.lines();
   return totals;
 }
@@ -712,7 +711,7 @@ std::string CheckContractorTotals(const std::string& dir) {
   const auto expected = ContractorTotalsBase(dir);
   namespace f = contract_layout;
   std::string bytes = ReadFile(PathIn(dir, "CONTRACT"));
-  for (size_t i = 1; i * f::kLength <= bytes.size() && i <= 100; ++i) {
+  for (size_t i = 1; i * f::kLength <= bytes.size() && i <= static_cast<size_t>(kLargestTableNumber); ++i) {
     Record record(f::kLength);
     std::memcpy(record.Bytes().data(), bytes.data() + (i - 1) * f::kLength, f::kLength);
     if (record.GetDouble(f::total_paid) != expected[i]) {
@@ -743,7 +742,7 @@ RunOnce Scan(const std::string& dir) {
     timing.Stop();
     if (!paused) return "the scan did not pause";
     const ScanTotals expected = ScanLinesBase(dir, nullptr);
-    const std::string total = "total " + FormatPicture("$$#######.##", expected.running);
+    const std::string total = "total " + FormatPicture(kMoneyPicture, expected.running);
     if (!ScreenHas(run.con.screen, total) || !ScreenHas(run.con.screen, "A-Continue Scanning")) {
       return "the pause does not show [" + total + "]:\n" + ScreenDump(run.con.screen);
     }

@@ -19,13 +19,13 @@ double contractor_payment(const uint8_t* record);
 // Totals by contractor number 0..100; 0 collects the records that name no
 // contractor (a number above 100 names none).
 struct ContractorTotals {
-  std::array<double, kMaxContractors + 1> totals{};
+  std::array<double, kLargestTableNumber + 1> totals{};
 
   void add(const uint8_t* record) {
     totals[static_cast<size_t>(transaction_bytes::contractor_of(record))] += contractor_payment(record);
   }
   // Contractor n's total; 0 for a number no record can name.
-  double of(long n) const { return n >= 0 && n <= kMaxContractors ? totals[static_cast<size_t>(n)] : 0; }
+  double of(long n) const { return n >= 0 && n <= kLargestTableNumber ? totals[static_cast<size_t>(n)] : 0; }
 };
 
 // Records 1 to `records` of a book file that gives its records' bytes a run

@@ -13,12 +13,12 @@ const std::string kNoName;
 }  // namespace
 
 const std::string& ClassTable::ClassName(long number) const {
-  if (number < 1 || number > class_count || number > kMaxClasses) return kNoName;
+  if (number < 1 || number > class_count || number > kLargestTableNumber) return kNoName;
   return classes[static_cast<size_t>(number)].class_name;
 }
 
 ClassKind ClassTable::ClassType(long number) const {
-  if (number < 1 || number > class_count || number > kMaxClasses) return kNoClassKind;
+  if (number < 1 || number > class_count || number > kLargestTableNumber) return kNoClassKind;
   return static_cast<ClassKind>(classes[static_cast<size_t>(number)].class_type);
 }
 
@@ -29,7 +29,7 @@ void read_class_file(const FileAccess& files, const Settings& settings, ClassTab
     std::string name = classes.ReadString();
     double type = classes.ReadNumber();
     classes.ReadNumber();
-    if (n <= kMaxClasses) {
+    if (n <= kLargestTableNumber) {
       ClassEntry& entry = table.classes[static_cast<size_t>(n)];
       entry.class_name = cut_to_row(std::move(name));
       entry.class_type =

@@ -5,12 +5,11 @@
 #include <array>
 #include <string>
 
+#include "formats/table_number.h"
 #include "storage/file_system.h"
 #include "storage/settings.h"
 
 namespace tb {
-
-inline constexpr int kMaxClasses = 100;
 
 // A class's type as CLASS stores it: 1, 2 or 3; 0 for a class without one.
 enum ClassKind : int {
@@ -28,7 +27,7 @@ struct ClassEntry {
 // Index 0 stands for none and holds an empty name.
 struct ClassTable {
   int class_count = 0;
-  std::array<ClassEntry, kMaxClasses + 1> classes{};
+  std::array<ClassEntry, kLargestTableNumber + 1> classes{};
   // Empty, or no kind, for a number without an entry.
   const std::string& ClassName(long number) const;
   ClassKind ClassType(long number) const;

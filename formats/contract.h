@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/table_number.h"
 #include "storage/record.h"
 #include "storage/record_file.h"
 
@@ -24,10 +25,6 @@ inline constexpr std::array kFields{name, street, city_state_zip, id_number, tot
 static_assert(LayoutIsSound(kFields, kLength));
 }  // namespace contract_layout
 
-// The contractor numbers a transaction can name; the names table holds as
-// many, and records past them have no name anywhere.
-inline constexpr int kMaxContractors = 100;
-
 struct ContractRecord {
   std::string name;
   std::string street;
@@ -44,14 +41,14 @@ void encode_contract(const ContractRecord& contract, Record& record);
 struct ContractorNames {
   // CONTRACT's whole records, named or not.
   long contractor_count = 0;
-  std::array<std::string, kMaxContractors + 1> contractor_names{};
+  std::array<std::string, kLargestTableNumber + 1> contractor_names{};
 
   // The name of contractor 0..min(contractor_count, 100); empty for any
   // other number.
   const std::string& ContractorName(long number) const;
   // Contractors 1 up to this have a name here.
   long NamedContractors() const {
-    return contractor_count < kMaxContractors ? contractor_count : kMaxContractors;
+    return contractor_count < kLargestTableNumber ? contractor_count : kLargestTableNumber;
   }
 };
 

@@ -39,7 +39,7 @@ bool DataFileExists(const FileAccess& files, const Settings& settings, std::stri
 std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& settings, std::string_view name,
                                      long long* announced) {
   SequentialReader file = SequentialReader::Open(files, settings, name);
-  return read_rows<ClassRow>(file, kMaxClasses, announced, [](SequentialReader& in) {
+  return read_rows<ClassRow>(file, kLargestTableNumber, announced, [](SequentialReader& in) {
     ClassRow row;
     row.name = in.ReadString();
     row.type = TypeCode(in.ReadNumber());

@@ -21,7 +21,7 @@
 namespace tb {
 
 // A text of the tables holds at most kMaxTextColumns characters (the
-// ledger shows each on one screen row); the ledger keeps kMaxClasses
+// ledger shows each on one screen row); the ledger keeps kLargestTableNumber
 // classes and kMaxBanks banks.
 inline constexpr int kCompanyLines = 5;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/table_number.h"
 #include "storage/mbf.h"
 #include "storage/record.h"
 
@@ -49,9 +50,8 @@ struct TransactionRecord {
   double bank2_balance = 0;
 };
 
-// Numbers above this in the class and contractor bytes name nothing and
-// read as 0; the byte itself keeps them.
-inline constexpr int kLargestTableNumber = 100;
+// Numbers above kLargestTableNumber in the class and contractor bytes name
+// nothing and read as 0; the byte itself keeps them.
 constexpr int table_number_read_as(int stored) { return stored > kLargestTableNumber ? 0 : stored; }
 
 // The check numbers a record can be given: the last four digits of a

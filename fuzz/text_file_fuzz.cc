@@ -43,7 +43,7 @@ void ReadItems(const tb::Settings& settings, uint8_t pattern, size_t file_size) 
 void CheckTables(const tb::ReferenceTables& tables) {
   TB_FUZZ_CHECK(tables.contractor_count >= 0);
   TB_FUZZ_CHECK(tables.bank_count >= 0 && tables.bank_count <= tb::kMaxBanks);
-  TB_FUZZ_CHECK(tables.class_count >= 0 && tables.class_count <= tb::kMaxClasses);
+  TB_FUZZ_CHECK(tables.class_count >= 0 && tables.class_count <= tb::kLargestTableNumber);
   for (long n = -2; n <= 300; ++n) {
     TB_FUZZ_CHECK(tables.ContractorName(n).size() <= 30);
     TB_FUZZ_CHECK(tables.BankName(n).size() <= 79);

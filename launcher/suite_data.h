@@ -19,7 +19,6 @@
 
 namespace tb {
 
-inline constexpr int kSuiteContractors = kMaxContractors;
 inline constexpr int kSuiteAccounts = kMaxAccounts;
 // Lines of each kind kept per transaction; a longer walk stops there.
 inline constexpr int kMaxTransactionLines = 40;

@@ -13,7 +13,6 @@
 namespace tb {
 namespace {
 
-constexpr const char* kStubPicture = "$$#######.##";
 constexpr const char* kCheckPicture = "**$#######.##";
 
 // Scale words of the three-digit groups, from the units group up. Enough for
@@ -55,7 +54,7 @@ struct ShownAmount {
 // Taken from the picture text itself, so the words can never disagree with
 // the figures, whichever way the picture rounds.
 ShownAmount shown_amount(double amount) {
-  std::string figures = FormatPicture(kStubPicture, amount);
+  std::string figures = FormatPicture(kMoneyPicture, amount);
   ShownAmount shown;
   std::string whole;
   std::string fraction;
@@ -91,7 +90,7 @@ void print_form(Ledger& ledger, std::string_view street, std::string_view city_l
   };
 
   empty_lines(4);
-  Out(printer).Text(t.description).Picture(kStubPicture, t.amount).End();
+  Out(printer).Text(t.description).Picture(kMoneyPicture, t.amount).End();
   empty_lines(26);
   Out(printer).Tab(65).Picture(kCheckPicture, t.amount).Text("**").End();
   int month = today.month >= 1 && today.month <= 12 ? today.month : 0;

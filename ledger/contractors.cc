@@ -6,13 +6,13 @@
 #include "book/contractor_totals.h"
 #include "console/field_editor.h"
 #include "console/menu_table.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 
 namespace tb {
 namespace {
 
-constexpr const char* kTotalPicture = "$$#######.##";
 constexpr const char* kFormPicture = "$$######.##";
 
 // Form columns: the left block, the contractor's number, the amount.
@@ -44,7 +44,7 @@ void total_contractor_payments(Ledger& ledger) {
     // No transaction can name a contractor above the table's 100.
     const double total = contractor_totals.of(i);
     Record& record = file.Read(i);
-    Out(con.screen).Text(record.GetText(contract_layout::name)).Zone().Picture(kTotalPicture, total).End();
+    Out(con.screen).Text(record.GetText(contract_layout::name)).Zone().Picture(kMoneyPicture, total).End();
     // Only total_paid changes; the rest of the record is written back as
     // the file holds it under the lock, another desk's change included.
     {

@@ -5,6 +5,7 @@
 #include "book/reconciliation_summary.h"
 #include "book/reconciliation_walk.h"
 #include "console/field_editor.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 #include "ledger/payroll_checks.h"
@@ -12,7 +13,6 @@
 namespace tb {
 namespace {
 
-constexpr const char* kAmountPicture = "$$#######.##";
 constexpr const char* kPayrollLinePicture = "$$######.##";
 
 // The figures of one reconciliation; nothing carries over to the next.
@@ -101,7 +101,7 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
     if (item.kind == OpenItem::Kind::kDepositOnLastDay) {
       Out(con.printer)
           .Text(" Deposit last day of period. Is it on bank statement? ")
-          .Picture(kAmountPicture, t.amount)
+          .Picture(kMoneyPicture, t.amount)
           .End();
       continue;
     }
@@ -111,7 +111,7 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
         .Text(" ")
         .Text(t.description)
         .Text(t.payee)
-        .Picture(kAmountPicture, t.amount)
+        .Picture(kMoneyPicture, t.amount)
         .End();
     ShowLine(con, " Has check cleared  Y/N  Y-Cleared  N-Not Cleared ");
     if (YesNoKey(con)) {
@@ -124,12 +124,12 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
         .Text(MonthName(t.month))
         .Text(t.description)
         .Text(t.payee)
-        .Picture(kAmountPicture, t.amount)
+        .Picture(kMoneyPicture, t.amount)
         .End();
     r.checks_not_cashed += t.amount;
   }
-  Out(con.screen).Text(" Deposits after statement date ").Picture(kAmountPicture, r.deposits_after).End();
-  Out(con.screen).Text(" Checks after statement date   ").Picture(kAmountPicture, r.checks_after).End();
+  Out(con.screen).Text(" Deposits after statement date ").Picture(kMoneyPicture, r.deposits_after).End();
+  Out(con.screen).Text(" Checks after statement date   ").Picture(kMoneyPicture, r.checks_after).End();
 }
 
 // The payroll checks in Payck, when the user includes them.
@@ -155,7 +155,7 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
         .Plain(check.check_number)
         .Plain(check.day)
         .Text(MonthName(check.month))
-        .Picture(kAmountPicture, check.check_amount)
+        .Picture(kMoneyPicture, check.check_amount)
         .End();
     ShowLine(con, " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared");
     if (YesNoKey(con)) {
@@ -171,7 +171,7 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
         .End();
     r.payroll_not_cashed += check.check_amount;
   }
-  Out(con.screen).Text("Payroll Checks Not Cashed ").Picture(kAmountPicture, r.payroll_not_cashed).End();
+  Out(con.screen).Text("Payroll Checks Not Cashed ").Picture(kMoneyPicture, r.payroll_not_cashed).End();
 
   // Every record from the one that ended the walk counts, cleared or not.
   for (long n = payroll_record; n <= count; ++n) {
@@ -180,7 +180,7 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
 }
 
 void summary_line(PrintTarget& out, const char* label, double amount) {
-  Out(out).Text(label).Picture(kAmountPicture, amount).End();
+  Out(out).Text(label).Picture(kMoneyPicture, amount).End();
 }
 
 // The twelve summary lines.

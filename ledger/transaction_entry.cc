@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/field_editor.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 #include "formats/transact.h"
@@ -12,10 +13,7 @@
 namespace tb {
 namespace {
 
-constexpr const char* kAmountPicture = "$$#######.##";
 constexpr const char* kSavedAmountPicture = "$$######.##";
-
-constexpr int kLastContractorNumber = 100;
 
 TransactionRecord& current(Ledger& ledger) { return ledger.book.current_transaction; }
 
@@ -31,8 +29,8 @@ void show_balances_row(Ledger& ledger) {
   screen.MoveCursor(25, 1);
   // No end of line: on the bottom row it would scroll the screen.
   Out(screen)
-      .Picture(kAmountPicture, ledger.book.balance_before[0])
-      .Picture(kAmountPicture, ledger.book.balance_before[1]);
+      .Picture(kMoneyPicture, ledger.book.balance_before[0])
+      .Picture(kMoneyPicture, ledger.book.balance_before[1]);
 }
 
 void show_class_menu(Ledger& ledger) {
@@ -210,7 +208,7 @@ void ask_amount(Ledger& ledger) {
   prompt(ledger, "Enter the Dollar Amount of the Transaction ");
   current(ledger).amount = InputField(con, 20);
   con.screen.MoveCursor(3, 1);
-  Out(con.screen).Text("3     ").Picture(kAmountPicture, current(ledger).amount).End();
+  Out(con.screen).Text("3     ").Picture(kMoneyPicture, current(ledger).amount).End();
 }
 
 void ask_class(Ledger& ledger) {
@@ -254,7 +252,7 @@ void ask_contractor(Ledger& ledger) {
   do {
     prompt(ledger, "Enter Contractor Number For 1099 Forms.  Enter Zero for No Contractor  -1 Scan");
     value = InputField(con, 8);
-  } while (value > kLastContractorNumber);
+  } while (value > kLargestTableNumber);
   int number = static_cast<int>(value);
   if (number > 0) {
     show_contractor_row(ledger, number);
@@ -296,12 +294,12 @@ void show_check_line(Ledger& ledger) {
   // The balances the record holds: a number changed at check printing
   // keeps those worked out before it.
   if (t.bank_number == 1) {
-    row.Text("Old balance ").Picture(kAmountPicture, before[0]);
-    row.Text(" New Balance ").Picture(kAmountPicture, t.bank1_balance);
+    row.Text("Old balance ").Picture(kMoneyPicture, before[0]);
+    row.Text(" New Balance ").Picture(kMoneyPicture, t.bank1_balance);
   }
   if (t.bank_number == 2) {
-    row.Text("Old Balance ").Picture(kAmountPicture, before[1]);
-    row.Text(" New Balance ").Picture(kAmountPicture, t.bank2_balance);
+    row.Text("Old Balance ").Picture(kMoneyPicture, before[1]);
+    row.Text(" New Balance ").Picture(kMoneyPicture, t.bank2_balance);
   }
   row.Tab(75).End();
 }

@@ -6,6 +6,7 @@
 
 #include "book/class_subtotals.h"
 #include "console/field_editor.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 #include "ledger/transaction_view.h"
@@ -13,7 +14,6 @@
 namespace tb {
 namespace {
 
-constexpr const char* kAmountPicture = "$$#######.##";
 constexpr const char* kLinePicture = "$$######.##";
 
 enum FilterKind { kAll = 0, kOneBank = 1, kOneClass = 2, kOneContractor = 3 };
@@ -26,15 +26,17 @@ struct ScanState {
   double running_total = 0;
   double deposits_total = 0;
   double checks_total = 0;
-  std::array<double, kMaxClasses + 1> class_subtotals{};
+  std::array<double, kLargestTableNumber + 1> class_subtotals{};
   // The last pause came after the end of the book.
   bool pass_ended = false;
   // The record the walk has just read.
   TransactionRecord record;
 };
 
-// Classes that can be listed: the table never holds more than kMaxClasses.
-int listed_classes(const ReferenceTables& tables) { return std::clamp(tables.class_count, 0, kMaxClasses); }
+// Classes that can be listed: the table never holds more than kLargestTableNumber.
+int listed_classes(const ReferenceTables& tables) {
+  return std::clamp(tables.class_count, 0, kLargestTableNumber);
+}
 
 // The two to four lines of one transaction, the same on screen and paper.
 void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& out) {
@@ -74,8 +76,8 @@ void show_scan_block(const Ledger& ledger, const ScanState& scan, PrintTarget& o
   if (scan.show_balances) {
     Out(out)
         .Text(" Bank Balances ")
-        .Picture(kAmountPicture, t.bank1_balance)
-        .Picture(kAmountPicture, t.bank2_balance)
+        .Picture(kMoneyPicture, t.bank1_balance)
+        .Picture(kMoneyPicture, t.bank2_balance)
         .End();
   }
 }
@@ -91,7 +93,7 @@ bool passes_filter(const ScanState& scan, const TransactionRecord& t) {
 
 void add_to_totals(ScanState& scan, const TransactionRecord& t, const ReferenceTables& tables) {
   scan.running_total += t.amount;
-  if (t.class_number >= 0 && t.class_number <= kMaxClasses) {
+  if (t.class_number >= 0 && t.class_number <= kLargestTableNumber) {
     scan.class_subtotals[static_cast<size_t>(t.class_number)] +=
         class_subtotal_amount(t.amount, tables.ClassType(t.class_number), t.bank_number, t.check_number);
   }
@@ -159,7 +161,7 @@ void show_subtotals(Ledger& ledger, const ScanState& scan) {
   int count = listed_classes(tables);
   Out out(con.screen);
   for (int i = 1; i <= count; ++i) {
-    out.Text(tables.ClassName(i)).Picture(kAmountPicture, scan.class_subtotals[static_cast<size_t>(i)]);
+    out.Text(tables.ClassName(i)).Picture(kMoneyPicture, scan.class_subtotals[static_cast<size_t>(i)]);
     if (i % 2 == 1) {
       out.Tab(40);
     } else {
@@ -169,9 +171,9 @@ void show_subtotals(Ledger& ledger, const ScanState& scan) {
   if (count % 2 == 1) out.End();
   Out(con.screen)
       .Text("Total Deposits, Withdraws, Change ")
-      .Picture(kAmountPicture, scan.deposits_total)
-      .Picture(kAmountPicture, scan.checks_total)
-      .Picture(kAmountPicture, scan.deposits_total - scan.checks_total)
+      .Picture(kMoneyPicture, scan.deposits_total)
+      .Picture(kMoneyPicture, scan.checks_total)
+      .Picture(kMoneyPicture, scan.deposits_total - scan.checks_total)
       .End();
   con.screen.EndLine();
 }
@@ -188,7 +190,7 @@ void print_subtotals(Ledger& ledger, const ScanState& scan) {
   for (int i = 1; i <= count; ++i) {
     double subtotal = scan.class_subtotals[static_cast<size_t>(i)];
     Out line(printer);
-    line.Plain(i).Tab(5).Text(tables.ClassName(i)).Tab(25).Picture(kAmountPicture, subtotal).Tab(50);
+    line.Plain(i).Tab(5).Text(tables.ClassName(i)).Tab(25).Picture(kMoneyPicture, subtotal).Tab(50);
     switch (tables.ClassType(i)) {
       case kExpense:
         line.Text("Expense");
@@ -207,14 +209,14 @@ void print_subtotals(Ledger& ledger, const ScanState& scan) {
     line.End();
   }
   printer.EndLine();
-  Out(printer).Text(" Total Revenue    ").Picture(kAmountPicture, revenue_total).End();
-  Out(printer).Text(" Total Deductions ").Picture(kAmountPicture, deductions_total).End();
-  Out(printer).Text(" Profit or Loss   ").Picture(kAmountPicture, revenue_total - deductions_total).End();
+  Out(printer).Text(" Total Revenue    ").Picture(kMoneyPicture, revenue_total).End();
+  Out(printer).Text(" Total Deductions ").Picture(kMoneyPicture, deductions_total).End();
+  Out(printer).Text(" Profit or Loss   ").Picture(kMoneyPicture, revenue_total - deductions_total).End();
   printer.EndLine();
-  Out(printer).Text(" Neither Revenue or Expense ").Picture(kAmountPicture, neither_total).End();
+  Out(printer).Text(" Neither Revenue or Expense ").Picture(kMoneyPicture, neither_total).End();
   printer.EndLine();
-  Out(printer).Text(" Total Deposits  ").Picture(kAmountPicture, scan.deposits_total).End();
-  Out(printer).Text(" Total Checks    ").Picture(kAmountPicture, scan.checks_total).End();
+  Out(printer).Text(" Total Deposits  ").Picture(kMoneyPicture, scan.deposits_total).End();
+  Out(printer).Text(" Total Checks    ").Picture(kMoneyPicture, scan.checks_total).End();
   printer.EndLine();
 }
 
@@ -248,8 +250,8 @@ enum class PauseChoice { kStop, kContinue, kView };
 PauseChoice pause(Ledger& ledger, ScanState& scan) {
   Console& con = ledger.con;
   Book& book = ledger.book;
-  Out(con.screen).Text("total ").Picture(kAmountPicture, scan.running_total).End();
-  if (scan.on_paper) Out(con.printer).Text("Total: ").Picture(kAmountPicture, scan.running_total).End();
+  Out(con.screen).Text("total ").Picture(kMoneyPicture, scan.running_total).End();
+  if (scan.on_paper) Out(con.printer).Text("Total: ").Picture(kMoneyPicture, scan.running_total).End();
   if (book.record_number > book.max_record) {
     // A pass is over: its subtotals can still be shown here, and the next
     // pass counts every record afresh rather than a second time.

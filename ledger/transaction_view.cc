@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "console/field_editor.h"
+#include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
 #include "ledger/check_printing.h"
 
 namespace tb {
 namespace {
-
-constexpr const char* kAmountPicture = "$$#######.##";
 
 bool is_check(const TransactionRecord& t) { return t.check_number > 0; }
 
@@ -29,7 +28,7 @@ void transaction_rows(Ledger& ledger, PrintTarget& out, bool on_paper) {
       .Plain(ledger.book.record_number)
       .End();
   Out(out).Text("Paid To:  ").Text(t.payee).End();
-  Out(out).Text("      ").Picture(kAmountPicture, t.amount).End();
+  Out(out).Text("      ").Picture(kMoneyPicture, t.amount).End();
   Out(out).Text("Class: ").Plain(t.class_number).Text(tables.ClassName(t.class_number)).Text(" ");
   show_class_type(tables, t.class_number, out);
   out.EndLine();
@@ -50,8 +49,8 @@ void transaction_rows(Ledger& ledger, PrintTarget& out, bool on_paper) {
       }
     }
     row6.Text(" Bank Balances")
-        .Picture(kAmountPicture, t.bank1_balance)
-        .Picture(kAmountPicture, t.bank2_balance);
+        .Picture(kMoneyPicture, t.bank1_balance)
+        .Picture(kMoneyPicture, t.bank2_balance);
     row6.End();
   }
 

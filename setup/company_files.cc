@@ -60,7 +60,7 @@ void write_class_menu(Console& con, const ClassMenuRows& lines) {
 std::vector<Contractor> read_contractors(Console& con) {
   namespace f = contract_layout;
   RecordFile file = RecordFile::Open(con.files, con.settings, "CONTRACT", f::kLength);
-  const long count = std::min<long>(file.RecordCount(), static_cast<long>(kMaxContractors));
+  const long count = std::min<long>(file.RecordCount(), static_cast<long>(kLargestTableNumber));
   std::vector<Contractor> contractors;
   for (long n = 1; n <= count; ++n) {
     const Record& record = file.Read(n);

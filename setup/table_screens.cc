@@ -179,7 +179,7 @@ void edit_classes(Console& con, std::vector<ClassRow>& classes, const std::funct
   ListEditor editor;
   editor.title = " CLASSES ";
   editor.noun = "class";
-  editor.most = kMaxClasses;
+  editor.most = kLargestTableNumber;
   editor.count = [&] { return static_cast<long>(classes.size()); };
   editor.draw_list = [&](long around) {
     long shown = 0;
@@ -219,7 +219,7 @@ void edit_contractors(Console& con) {
   ListEditor editor;
   editor.title = " CONTRACTORS   (the payees of the 1099 forms) ";
   editor.noun = "contractor";
-  editor.most = kMaxContractors;
+  editor.most = kLargestTableNumber;
   editor.count = [&] { return static_cast<long>(contractors.size()); };
   editor.draw_list = [&](long around) {
     const long first = (std::max(around, 1L) - 1) / kPerPage * kPerPage + 1;

@@ -85,7 +85,7 @@ NecFiling GatherNecFiling(BooksRun& run, const NecSources& sources, int year, lo
     BookFile contract(run.access, HostPath(run.settings, kContractFileName), contract_layout::kLength);
     // A book names contractors 1 to 100 only; records past them are paid
     // nothing.
-    const long count = std::min<long>(contract.RecordCount(), kMaxContractors);
+    const long count = std::min<long>(contract.RecordCount(), kLargestTableNumber);
     for (long n = 1; n <= count; ++n) {
       const ContractRecord c = decode_contract(contract.Read(n));
       NecReturn r;

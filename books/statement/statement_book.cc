@@ -19,8 +19,6 @@ namespace t = transaction_layout;
 
 namespace p = payroll_layout;
 
-constexpr const char* kAmountPicture = "$$#######.##";
-
 // Dates compare by month and day only, as the reconciliation compares them.
 bool AfterStatement(const StatementBook& book, int month, int day) {
   return month > book.statement_month || (month == book.statement_month && day > book.statement_day);
@@ -149,7 +147,7 @@ void ReadPayck(BooksRun& run, StatementBook& book) {
 }
 
 void SummaryLine(std::ostream& out, const char* label, double amount) {
-  out << label << FormatPicture(kAmountPicture, amount) << '\n';
+  out << label << FormatPicture(kMoneyPicture, amount) << '\n';
 }
 
 }  // namespace

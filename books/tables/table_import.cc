@@ -194,7 +194,7 @@ Outcome TableOutcome(const std::vector<CsvRow>& rows, const std::vector<Row>& ol
 Outcome ClassOutcome(const std::vector<CsvRow>& rows, const std::vector<ClassRow>& old_rows, bool exists) {
   std::vector<ClassRow> classes;
   Outcome outcome = TableOutcome(
-      rows, old_rows, exists, {"class", "classes", "CLASS"}, kMaxClasses,
+      rows, old_rows, exists, {"class", "classes", "CLASS"}, kLargestTableNumber,
       [](RowReader& cells) {
         ClassRow row;
         row.name = cells.Text(1, kMaxTextColumns);
@@ -306,7 +306,7 @@ int ImportContractors(BooksRun& run, const std::string& csv_path, const std::vec
   std::vector<Texts> given;
   for (size_t n = 1; n < rows.size() && !refusal; ++n) {
     RowReader cells(rows[n], refusal);
-    cells.Numbered(static_cast<long>(n), "contractor", kMaxContractors, "contractors");
+    cells.Numbered(static_cast<long>(n), "contractor", kLargestTableNumber, "contractors");
     Texts row;
     row.name = cells.Text(1, static_cast<size_t>(f::name.width));
     row.street = cells.Text(2, static_cast<size_t>(f::street.width));

@@ -204,10 +204,10 @@ void WriteTransact(const std::string& out_dir, const std::vector<Entry>& entries
 // The sum the ledger's contractor totals work out: every record's amount,
 // in record order, by contractor number.
 std::vector<double> ContractorTotals(const std::vector<Entry>& entries) {
-  std::vector<double> totals(kMaxContractors + 1, 0.0);
+  std::vector<double> totals(kLargestTableNumber + 1, 0.0);
   for (const Entry& e : entries) {
     const int contractor = e.t.contractor_number;
-    totals[static_cast<size_t>(contractor <= kMaxContractors ? contractor : 0)] += e.t.amount;
+    totals[static_cast<size_t>(contractor <= kLargestTableNumber ? contractor : 0)] += e.t.amount;
   }
   return totals;
 }

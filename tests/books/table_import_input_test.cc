@@ -93,14 +93,14 @@ TEST(TableImportInputTest, TheLargestTablesDumpedAreImportedAgain) {
   test::TempDir dir;
   const std::string wide(kMaxTextColumns, '\xB0');  // a shade, U+2591
   std::vector<ClassRow> classes;
-  for (int n = 1; n <= kMaxClasses; ++n) classes.push_back({wide, 3, -1.2345678901234567e+300});
+  for (int n = 1; n <= kLargestTableNumber; ++n) classes.push_back({wide, 3, -1.2345678901234567e+300});
   dir.Write("CLASS", EncodeClassTable(classes));
   dir.Write("SCREEN", "");
   CompanyLines company;
   company.fill(wide);
   dir.Write("company", EncodeCompany(company));
   std::string contract;
-  for (int n = 1; n <= kMaxContractors; ++n) {
+  for (int n = 1; n <= kLargestTableNumber; ++n) {
     Record record(contract_layout::kLength);
     for (const Field& field : {contract_layout::name, contract_layout::street,
                                contract_layout::city_state_zip, contract_layout::id_number}) {

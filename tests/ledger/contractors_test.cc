@@ -91,7 +91,7 @@ struct ContractorRun {
     s.dir.Write("company", kCompany);
     const size_t count = contract.size() / contract_layout::kLength;
     Record record(contract_layout::kLength);
-    for (size_t n = 1; n <= count && n <= kMaxContractors; ++n) {
+    for (size_t n = 1; n <= count && n <= kLargestTableNumber; ++n) {
       const size_t at = (n - 1) * contract_layout::kLength;
       std::copy_n(contract.begin() + static_cast<long>(at), contract_layout::kLength, record.Bytes().begin());
       ledger.tables.contractor_names[n] = record.GetText(contract_layout::name);

@@ -323,7 +323,7 @@ TEST(ReferenceTablesTest, ShortFilesAreInputPastEnd) {
     int location = 0;
     EXPECT_EQ(Load(s, tables, &location), kInputPastEnd) << c.file << ": " << c.contents;
     EXPECT_LE(tables.bank_count, kMaxBanks);
-    EXPECT_LE(tables.class_count, kMaxClasses);
+    EXPECT_LE(tables.class_count, kLargestTableNumber);
   }
 }
 
@@ -416,7 +416,7 @@ TEST(ReferenceTablesTest, DamagedFilesLoadOrAreReported) {
     EXPECT_GE(tables.bank_count, 0);
     EXPECT_LE(tables.bank_count, kMaxBanks);
     EXPECT_GE(tables.class_count, 0);
-    EXPECT_LE(tables.class_count, kMaxClasses);
+    EXPECT_LE(tables.class_count, kLargestTableNumber);
     for (size_t line = 1; line <= 12; ++line) EXPECT_LE(tables.class_menu_text[line].size(), 79u);
   }
 }

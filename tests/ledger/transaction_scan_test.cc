@@ -374,7 +374,7 @@ TEST(TransactionScanTest, SubtotalsCountTheWayTheMoneyMoved) {
     EXPECT_EQ(printed[7], std::string(" Profit or Loss   ") + c.profit) << c.what;
     // The totals of deposits and checks, and the running total, are as before.
     const double deposits = c.check_number > 0 ? 0 : c.amount;
-    EXPECT_EQ(printed[11], " Total Deposits  " + FormatPicture("$$#######.##", deposits)) << c.what;
+    EXPECT_EQ(printed[11], " Total Deposits  " + FormatPicture(kMoneyPicture, deposits)) << c.what;
   }
 }
 

@@ -41,7 +41,7 @@ std::optional<int> FailureOf(Action action) {
 void ExpectTablesBounded(const ReferenceTables& tables, const std::string& label) {
   EXPECT_GE(tables.contractor_count, 0) << label;
   EXPECT_LE(tables.bank_count, kMaxBanks) << label;
-  EXPECT_LE(tables.class_count, kMaxClasses) << label;
+  EXPECT_LE(tables.class_count, kLargestTableNumber) << label;
   for (long n = -1; n <= 300; ++n) {
     ASSERT_LE(tables.ContractorName(n).size(), 30u) << label;
     ASSERT_LE(tables.BankName(n).size(), 79u) << label;
