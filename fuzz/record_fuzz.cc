@@ -63,8 +63,8 @@ void CheckBook(tb::Console& con, std::string_view bytes) {
     const size_t start = static_cast<size_t>(n - 1) * f::kLength;
     tb::load_transaction(book, n);
     const tb::TransactionRecord& t = book.current_transaction;
-    TB_FUZZ_CHECK(t.class_number >= 0 && t.class_number <= kLargestTableNumber);
-    TB_FUZZ_CHECK(t.contractor_number >= 0 && t.contractor_number <= kLargestTableNumber);
+    TB_FUZZ_CHECK(t.class_number >= 0 && t.class_number <= tb::kLargestTableNumber);
+    TB_FUZZ_CHECK(t.contractor_number >= 0 && t.contractor_number <= tb::kLargestTableNumber);
     TB_FUZZ_CHECK(t.description.size() == 25 && t.payee.size() == 23 && t.cleared.size() == 1);
     TB_FUZZ_CHECK(std::isfinite(t.amount) && std::isfinite(t.bank1_balance) &&
                   std::isfinite(t.bank2_balance));
