@@ -4,6 +4,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "books/form1099/copy_b_pdf.h"
 #include "books/form1099/filing_year.h"
 #include "books/form1099/iris_csv.h"
 #include "books/tables/csv_rows.h"
@@ -172,6 +173,15 @@ int RunForm1099(BooksRun& run, const Form1099Options& options) {
   if (problems > 0) {
     if (options.pdf || options.iris) out << "No file written until each is put right.\n";
     return 1;
+  }
+  if (options.pdf) {
+    if (const std::string problem = WriteCopyBPdf(filing, *options.pdf); !problem.empty()) {
+      run.err << "tallybook: " << *options.pdf << ": cannot be written: " << problem << '\n';
+      return 1;
+    }
+    const long due = filing.DueCount();
+    out << "Wrote " << *options.pdf << ": Copy B for " << due << (due == 1 ? " recipient" : " recipients")
+        << ", one form a page, for plain paper.\n";
   }
   if (options.iris && WriteIris(run, filing, options) != 0) return 1;
   return 0;
