@@ -146,10 +146,6 @@ void ReadPayck(BooksRun& run, StatementBook& book) {
   }
 }
 
-void SummaryLine(std::ostream& out, const char* label, double amount) {
-  out << label << FormatPicture(kMoneyPicture, amount) << '\n';
-}
-
 }  // namespace
 
 std::vector<StatementBook::ItemRecord> StatementBook::Records(size_t item) const {
@@ -204,19 +200,23 @@ Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool
   return s;
 }
 
+void WriteSummaryLine(std::ostream& out, const char* label, double amount) {
+  out << label << FormatPicture(kMoneyPicture, amount) << '\n';
+}
+
 void WriteSummary(std::ostream& out, const Summary& s) {
-  SummaryLine(out, " Bank Balance on Computer Statement Date", s.computer_balance);
-  SummaryLine(out, " + Checks not cashed                    ", s.checks_not_cashed);
-  SummaryLine(out, " + Payroll Checks not cashed            ", s.payroll_not_cashed);
-  SummaryLine(out, " Adjusted Balance                       ", adjusted_balance(s));
+  WriteSummaryLine(out, " Bank Balance on Computer Statement Date", s.computer_balance);
+  WriteSummaryLine(out, " + Checks not cashed                    ", s.checks_not_cashed);
+  WriteSummaryLine(out, " + Payroll Checks not cashed            ", s.payroll_not_cashed);
+  WriteSummaryLine(out, " Adjusted Balance                       ", adjusted_balance(s));
   out << " \n";
-  SummaryLine(out, " Bank Statement                         ", s.statement_balance);
-  SummaryLine(out, " Difference, Should be Zero             ", reconciliation_difference(s));
+  WriteSummaryLine(out, " Bank Statement                         ", s.statement_balance);
+  WriteSummaryLine(out, " Difference, Should be Zero             ", reconciliation_difference(s));
   out << '\n';
-  SummaryLine(out, " Deposits after statement date          ", s.deposits_after);
-  SummaryLine(out, " Checks withdrawn after statement date  ", s.checks_after);
-  SummaryLine(out, " Payroll Checks after statement date    ", s.payroll_after);
-  SummaryLine(out, " Current Balance if no difference       ", current_balance(s));
+  WriteSummaryLine(out, " Deposits after statement date          ", s.deposits_after);
+  WriteSummaryLine(out, " Checks withdrawn after statement date  ", s.checks_after);
+  WriteSummaryLine(out, " Payroll Checks after statement date    ", s.payroll_after);
+  WriteSummaryLine(out, " Current Balance if no difference       ", current_balance(s));
 }
 
 MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount) {

@@ -94,6 +94,8 @@ using Summary = ReconciliationFigures;
 Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool payroll,
                        double statement_balance);
 void WriteSummary(std::ostream& out, const Summary& summary);
+// One line of it: the label, then the amount in the summary's picture.
+void WriteSummaryLine(std::ostream& out, const char* label, double amount);
 
 // What a mark found when it came to write.
 enum class MarkResult { kMarked, kAlreadyMarked, kChanged };

@@ -47,12 +47,14 @@ std::string Flags(const std::string& transact) {
   return flags;
 }
 
-// The twelve summary lines at the end of the report.
+// The twelve summary lines, after the reconciliation's heading.
 std::vector<std::string> ReportSummary(const std::string& out) {
-  std::vector<std::string> lines = Lines(out);
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  if (lines.size() < 12) return {};
-  return {lines.end() - 12, lines.end()};
+  const std::vector<std::string> lines = Lines(out);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].starts_with("The reconciliation for ") && i + 12 < lines.size())
+      return {lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 13};
+  }
+  return {};
 }
 
 TEST(StatementCliTest, MatchesReportsAndExitsZeroWhenBalanced) {
