@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,9 +66,24 @@ std::string EncodeCompany(const CompanyLines& lines);
 // same, never in exponent form.
 std::string TableNumber(double value);
 
-// Writes a text table of the data folder whole (new file, sync, rename,
-// folder sync). A failing call fails with its error code; the old table
-// then stays as it was.
+// One change to a text table of the data folder, made from the table as
+// it is then. The table's file is locked exclusively for the change alone
+// (and the name looked at again once the lock is held, since every writer
+// puts a new file in the old one's place); `change` is called under the
+// lock with whether the table is there, reads it itself and answers the
+// table's new bytes, or nothing to leave it as it is. They are written to
+// a new file of a name of its own beside the table, with the table's
+// permissions, synced and renamed over it, and the folder synced; a table
+// that was not there is given its name only if no other program made one
+// meanwhile, else `change` is called again on that one. So `change` only
+// computes: what it shows waits until this returns. A failing call fails
+// with its error code; the old table then stays as it was, and the new
+// file is taken away.
+void ChangeTextTable(const FileAccess& files, const Settings& settings, std::string_view name,
+                     const std::function<std::optional<std::string>(bool exists)>& change,
+                     SourceLocation where = SourceLocation::current());
+
+// Writes a text table whole, in the same way.
 void WriteTextTable(const FileAccess& files, const Settings& settings, std::string_view name,
                     std::string_view bytes, SourceLocation where = SourceLocation::current());
 

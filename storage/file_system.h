@@ -6,15 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace tb {
 
 enum class OpenMode {
-  kReadWrite,  // a record file: created empty when missing
-  kReadOnly,   // never created, never written
-  kAppend,     // the printer: created when missing, every write at the end
+  kReadWrite,          // a record file: created empty when missing
+  kReadOnly,           // never created, never written
+  kAppend,             // the printer: created when missing, every write at the end
+  kReadWriteExisting,  // a text table held for a change: never created
 };
 
 enum class LockKind { kShared, kExclusive };
@@ -26,6 +28,7 @@ struct FileInfo {
   // Which file it is: two names or handles with both equal are one file.
   uint64_t device = 0;
   uint64_t inode = 0;
+  unsigned mode = 0;  // the permission bits (07777)
 };
 
 // Every call answers 0 or the host's errno value; the caller maps it to its
@@ -55,6 +58,17 @@ class FileSystem {
   virtual int Sync(int file) = 0;
   // The directory's entries on stable storage, after a file was made in it.
   virtual int SyncDirectory(const std::string& path) = 0;
+  // Makes a new file named `prefix` and six characters of its own, opened
+  // for reading and writing; never a file or link that was there before
+  // (exclusive create, links not followed). With mode, the file has exactly
+  // those permission bits; without, the usual ones for a new data file.
+  virtual int CreateUnique(const std::string& prefix, std::optional<unsigned> mode, int& file,
+                           std::string& path) = 0;
+  // Takes the name away (unlink).
+  virtual int Remove(const std::string& path) = 0;
+  // Gives the file at `from` the name `to` too, only if no file has that
+  // name (link): EEXIST when one has. Both in one folder.
+  virtual int Link(const std::string& from, const std::string& to) = 0;
   // Puts the file at `from` in the place of `to` in one step (rename): a
   // reader sees the old file or the new one, never a mix. Both in one folder.
   virtual int Rename(const std::string& from, const std::string& to) = 0;

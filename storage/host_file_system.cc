@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 #include "storage/file_system.h"
 
@@ -19,6 +20,7 @@ int OpenFlags(OpenMode mode) {
     case OpenMode::kReadWrite: return O_RDWR | common;
     case OpenMode::kReadOnly: return O_RDONLY | common;
     case OpenMode::kAppend: return O_WRONLY | O_APPEND | common;
+    case OpenMode::kReadWriteExisting: return O_RDWR | common;
   }
   return O_RDONLY | common;
 }
@@ -60,6 +62,7 @@ FileInfo InfoOf(const struct stat& host) {
   info.pipe = S_ISFIFO(host.st_mode) || S_ISSOCK(host.st_mode);
   info.device = static_cast<uint64_t>(host.st_dev);
   info.inode = static_cast<uint64_t>(host.st_ino);
+  info.mode = static_cast<unsigned>(host.st_mode) & 07777U;
   return info;
 }
 
@@ -68,7 +71,7 @@ class HostFiles : public FileSystem {
   int Open(const std::string& path, OpenMode mode, int& file, bool& created) override {
     created = false;
     int fd = OpenOnce(path, OpenFlags(mode));
-    if (fd < 0 && errno == ENOENT && mode != OpenMode::kReadOnly) {
+    if (fd < 0 && errno == ENOENT && mode != OpenMode::kReadOnly && mode != OpenMode::kReadWriteExisting) {
       // Made here only if no one else made it first, so that `created`
       // tells whether the directory needs syncing.
       fd = OpenOnce(path, OpenFlags(mode) | O_CREAT | O_EXCL);
@@ -173,6 +176,43 @@ class HostFiles : public FileSystem {
     }
     ::close(fd);
     return error;
+  }
+
+  int CreateUnique(const std::string& prefix, std::optional<unsigned> mode, int& file,
+                   std::string& path) override {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+    // Another's file under a guessed name only costs another guess; so
+    // many taken means something else is wrong.
+    constexpr int kMostGuesses = 100;
+    int error = EEXIST;
+    for (int guess = 0; guess < kMostGuesses && error == EEXIST; ++guess) {
+      std::string name = prefix;
+      for (int n = 0; n < 6; ++n) name += kLetters[pick(seed)];
+      const int fd = OpenOnce(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+      if (fd < 0) {
+        error = errno;
+        continue;
+      }
+      if (mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) {
+        error = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        return error;
+      }
+      file = fd;
+      path = std::move(name);
+      return 0;
+    }
+    return error;
+  }
+
+  int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+  int Link(const std::string& from, const std::string& to) override {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
 
   int Rename(const std::string& from, const std::string& to) override {

@@ -316,23 +316,29 @@ void RecordFile::Sync(SourceLocation where) {
   }
 }
 
-void RecordFile::WaitForLock(LockKind kind, SourceLocation where) {
-  int error = Files().Lock(Fd(), kind, /*wait=*/false);
+int WaitForLock(const FileAccess& access, int file, LockKind kind) {
+  FileSystem& files = *access.system;
+  int error = files.Lock(file, kind, /*wait=*/false);
   if (error == EAGAIN || error == EWOULDBLOCK) {
     // Another desk is in the middle of its change; it takes a moment.
     const auto quiet_until = std::chrono::steady_clock::now() + kQuietLockWait;
     while ((error == EAGAIN || error == EWOULDBLOCK) && std::chrono::steady_clock::now() < quiet_until) {
       SleepFor(kLockRetry);
-      error = Files().Lock(Fd(), kind, /*wait=*/false);
+      error = files.Lock(file, kind, /*wait=*/false);
     }
     if (error == EAGAIN || error == EWOULDBLOCK) {
-      const bool told = static_cast<bool>(access_->lock_notice);
-      if (told) access_->lock_notice(true);
-      error = Files().Lock(Fd(), kind, /*wait=*/true);
-      if (told) access_->lock_notice(false);
+      const bool told = static_cast<bool>(access.lock_notice);
+      if (told) access.lock_notice(true);
+      error = files.Lock(file, kind, /*wait=*/true);
+      if (told) access.lock_notice(false);
     }
   }
-  if (error != 0 && !LocksUnsupported(error)) Fail(CodeForErrno(error, kind == LockKind::kExclusive), where);
+  return LocksUnsupported(error) ? 0 : error;
+}
+
+void RecordFile::WaitForLock(LockKind kind, SourceLocation where) {
+  const int error = tb::WaitForLock(*access_, Fd(), kind);
+  if (error != 0) Fail(CodeForErrno(error, kind == LockKind::kExclusive), where);
 }
 
 bool RecordFile::FollowName(SourceLocation where) {

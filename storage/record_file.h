@@ -66,6 +66,12 @@ class FileHandle {
   bool open_ = false;
 };
 
+// Takes a lock on one of the layer's files, waiting for another desk's
+// (quietly for a moment, then with the lock notice told); 0, or the errno.
+// A file system that keeps no locks answers 0: the change goes ahead
+// unlocked, as on a single desk.
+int WaitForLock(const FileAccess& access, int file, LockKind kind);
+
 // Moving a record file hands its open file on; it is never copied.
 class RecordFile {
  public:

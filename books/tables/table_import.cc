@@ -396,35 +396,47 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
 
   const std::string name(table.name);
   run.file = name;
-  const bool exists = DataFileExists(run.access, run.settings, name);
-  Outcome outcome;
-  // The rows the table's count announces, and those read of them.
+  // The rows are matched against the table as it is; a write does so under
+  // the table's lock, so that another program's change made meanwhile is
+  // the one matched, never undone unseen. announced: the rows the table's
+  // count announces; kept: those read of them.
   long long announced = 0;
   size_t kept = 0;
-  switch (table.kind) {
-    case TableKind::kClass: {
-      const auto classes =
-          exists ? ReadClassTable(run.access, run.settings, name, &announced) : std::vector<ClassRow>{};
-      kept = classes.size();
-      outcome = ClassOutcome(rows, classes, exists);
-      break;
+  const auto outcome_of = [&](bool exists) {
+    announced = 0;
+    kept = 0;
+    switch (table.kind) {
+      case TableKind::kClass: {
+        const auto classes =
+            exists ? ReadClassTable(run.access, run.settings, name, &announced) : std::vector<ClassRow>{};
+        kept = classes.size();
+        return ClassOutcome(rows, classes, exists);
+      }
+      case TableKind::kBank: {
+        const auto banks =
+            exists ? ReadBankTable(run.access, run.settings, name, &announced) : std::vector<BankRow>{};
+        kept = banks.size();
+        return BankOutcome(rows, banks, exists);
+      }
+      case TableKind::kScreen:
+        return ScreenOutcome(rows,
+                             exists ? std::optional(ReadClassMenu(run.access, run.settings)) : std::nullopt);
+      case TableKind::kCompany:
+        return CompanyOutcome(
+            rows, exists ? std::optional(ReadCompany(run.access, run.settings)) : std::nullopt, table);
+      case TableKind::kContract: break;
     }
-    case TableKind::kBank: {
-      const auto banks =
-          exists ? ReadBankTable(run.access, run.settings, name, &announced) : std::vector<BankRow>{};
-      kept = banks.size();
-      outcome = BankOutcome(rows, banks, exists);
-      break;
-    }
-    case TableKind::kScreen:
-      outcome =
-          ScreenOutcome(rows, exists ? std::optional(ReadClassMenu(run.access, run.settings)) : std::nullopt);
-      break;
-    case TableKind::kCompany:
-      outcome = CompanyOutcome(
-          rows, exists ? std::optional(ReadCompany(run.access, run.settings)) : std::nullopt, table);
-      break;
-    case TableKind::kContract: break;
+    return Outcome{};
+  };
+  Outcome outcome;
+  if (dry_run) {
+    outcome = outcome_of(DataFileExists(run.access, run.settings, name));
+  } else {
+    ChangeTextTable(run.access, run.settings, name, [&](bool exists) -> std::optional<std::string> {
+      outcome = outcome_of(exists);
+      if (outcome.refusal || !outcome.write || announced > static_cast<long long>(kept)) return std::nullopt;
+      return outcome.bytes;
+    });
   }
   if (outcome.refusal) {
     Report(run, csv_path, *outcome.refusal);
@@ -446,19 +458,24 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
             << "\n";
     return 0;
   }
-  if (outcome.write) {
-    WriteTextTable(run.access, run.settings, name, outcome.bytes);
-    run.out << name << " written\n";
-  }
+  if (outcome.write) run.out << name << " written\n";
   if (make_menu) {
     size_t shown = 0;
     const ClassMenuRows menu = LayOutClassMenuThatFits(outcome.classes, shown);
     run.file = "SCREEN";
-    WriteTextTable(run.access, run.settings, "SCREEN", EncodeClassMenu(menu));
-    run.out << "SCREEN written: the class menu made from CLASS";
-    if (shown < outcome.classes.size())
-      run.out << ", listing classes 1 to " << shown << " (the rest do not fit)";
-    run.out << "\n";
+    bool made = false;
+    // Made only where no other program made a class menu meanwhile.
+    ChangeTextTable(run.access, run.settings, "SCREEN", [&](bool exists) -> std::optional<std::string> {
+      made = !exists;
+      if (exists) return std::nullopt;
+      return EncodeClassMenu(menu);
+    });
+    if (made) {
+      run.out << "SCREEN written: the class menu made from CLASS";
+      if (shown < outcome.classes.size())
+        run.out << ", listing classes 1 to " << shown << " (the rest do not fit)";
+      run.out << "\n";
+    }
   }
   return 0;
 }

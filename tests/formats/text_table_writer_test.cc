@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "ledger/reference_tables.h"
 #include "storage/sequential_reader.h"
 #include "tests/support/kit.h"
@@ -69,7 +72,7 @@ TEST(TextTableWriterTest, TheLedgerReadsBackWhatWasWritten) {
   EXPECT_EQ(company.company_id_number, "12-3456789");
   EXPECT_EQ(company.fifth_line, "");
   // Nothing is left beside the tables.
-  EXPECT_FALSE(s.dir.Exists(".CLASS.new"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir.path()), {}), 5);
 }
 
 TEST(TextTableWriterTest, TextsTheTablesCannotHold) {

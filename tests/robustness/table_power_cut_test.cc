@@ -2,8 +2,11 @@
 // folder then holds the old table or the new one, whole, never a mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "formats/text_table_writer.h"
 #include "tests/support/fault_file_system.h"
@@ -55,23 +58,59 @@ TEST(TablePowerCutTest, ACutAfterAnyWriteLeavesTheOldTableOrTheNew) {
   }
 }
 
-TEST(TablePowerCutTest, AFailingCallKeepsTheOldTable) {
-  for (Call call : {Call::kWrite, Call::kSync, Call::kRename}) {
+// The folder's names, sorted: a test folder holds nothing but what the
+// test put there and the tables.
+std::vector<std::string> Names(const test::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(TablePowerCutTest, AFailingCallKeepsTheOldTableAndLeavesNoNewFile) {
+  const struct {
+    Call call;
+    const char* name;
+    int error;
+    int code;
+  } cases[] = {
+      {Call::kCreateUnique, ".BANK.*", ENOSPC, kDiskFull},
+      {Call::kCreateUnique, ".BANK.*", EACCES, kDiskWriteProtected},
+      {Call::kWrite, ".BANK.*", ENOSPC, kDiskFull},
+      {Call::kSync, ".BANK.*", EIO, kDeviceIoError},
+      {Call::kRename, "BANK", EIO, kDeviceIoError},
+      {Call::kOpen, "BANK", EACCES, kDiskWriteProtected},
+      {Call::kLock, "BANK", EIO, kDeviceIoError},
+  };
+  for (const auto& c : cases) {
     test::Session s;
     FaultFileSystem files;
     s.con.files.system = &files;
     s.dir.Write("BANK", kOld);
-    files.FailCall(call, call == Call::kRename ? "BANK" : ".BANK.new", 1,
-                   call == Call::kWrite ? ENOSPC : EIO);
+    files.FailCall(c.call, c.name, 1, c.error);
     const int code = test::FailureCode([&] { WriteTextTable(s.con.files, s.con.settings, "BANK", kNew); });
-    EXPECT_EQ(code, call == Call::kWrite ? kDiskFull : kDeviceIoError) << static_cast<int>(call);
-    EXPECT_EQ(s.dir.Read("BANK"), kOld) << static_cast<int>(call);
+    const std::string what = std::string(c.name) + " call " + std::to_string(static_cast<int>(c.call));
+    EXPECT_EQ(code, c.code) << what;
+    EXPECT_EQ(s.dir.Read("BANK"), kOld) << what;
+    EXPECT_EQ(Names(s.dir), std::vector<std::string>{"BANK"}) << what;
+    EXPECT_FALSE(files.AnyLockHeld()) << what;
   }
-  // A new file left by a cut write is started afresh by the next write.
-  test::Session s;
-  s.dir.Write(".BANK.new", std::string(5000, 'x'));
-  WriteTextTable(s.con.files, s.con.settings, "BANK", kOld);
-  EXPECT_EQ(s.dir.Read("BANK"), kOld);
+}
+
+TEST(TablePowerCutTest, ACutLeavesNoNewFileBehind) {
+  for (bool had_old : {true, false}) {
+    for (long cut = 1; cut <= 2; ++cut) {
+      test::Session s;
+      FaultFileSystem files;
+      s.con.files.system = &files;
+      if (had_old) s.dir.Write("BANK", kOld);
+      files.CutPowerAfterWrite(cut, CrashLoss::kWhole);
+      EXPECT_THROW(WriteTextTable(s.con.files, s.con.settings, "BANK", kNew), test::PowerCut);
+      EXPECT_EQ(Names(s.dir), had_old ? std::vector<std::string>{"BANK"} : std::vector<std::string>{})
+          << "cut after write " << cut;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,14 @@ bool SameDirectory(const std::string& file, const std::string& directory) {
   return std::filesystem::equivalent(std::filesystem::path(file).parent_path(), directory, ignored);
 }
 
+bool NameMatches(std::string_view pattern, std::string_view name) {
+  if (!pattern.empty() && pattern.back() == '*') {
+    pattern.remove_suffix(1);
+    return name.starts_with(pattern);
+  }
+  return name == pattern;
+}
+
 }  // namespace
 
 std::string BaseName(std::string_view path) {
@@ -30,7 +38,7 @@ void FaultFileSystem::CutPowerAfterWrite(long nth, CrashLoss loss) {
 
 int FaultFileSystem::Count(Call call, std::string_view name) const {
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const FileEvent& e) {
-    return e.call == call && BaseName(e.path) == name;
+    return e.call == call && NameMatches(name, BaseName(e.path));
   }));
 }
 
@@ -51,7 +59,7 @@ std::optional<int> FaultFileSystem::Begin(FileEvent event) {
   if (on_call) on_call(event);
   events.push_back(event);
   for (Fault& fault : faults_) {
-    if (fault.call != event.call || fault.name != BaseName(event.path)) continue;
+    if (fault.call != event.call || !NameMatches(fault.name, BaseName(event.path))) continue;
     if (++fault.seen == fault.nth) {
       events.back().result = fault.error;
       return fault.error;
@@ -195,6 +203,40 @@ int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   }
   unsynced_entries_.erase(from);
   pending_renames_.push_back(std::move(pending));
+  AfterWrite(to, 0, {});
+  return 0;
+}
+
+int FaultFileSystem::CreateUnique(const std::string& prefix, std::optional<unsigned> mode, int& file,
+                                  std::string& path) {
+  // Logged under the prefix, as the name is not chosen yet.
+  if (auto error = Begin({.call = Call::kCreateUnique, .path = prefix + "*"})) return *error;
+  const int result = host_.CreateUnique(prefix, mode, file, path);
+  events.back().result = result;
+  if (result != 0) return result;
+  events.back().path = path;
+  paths_[file] = path;
+  unsynced_entries_.insert(path);
+  return 0;
+}
+
+int FaultFileSystem::Remove(const std::string& path) {
+  if (auto error = Begin({.call = Call::kRemove, .path = path})) return *error;
+  const int result = host_.Remove(path);
+  events.back().result = result;
+  if (result != 0) return result;
+  unsynced_.erase(path);
+  unsynced_entries_.erase(path);
+  return 0;
+}
+
+int FaultFileSystem::Link(const std::string& from, const std::string& to) {
+  if (auto error = Begin({.call = Call::kLink, .path = to})) return *error;
+  const int result = host_.Link(from, to);
+  events.back().result = result;
+  if (result != 0) return result;
+  // Until the folder is synced, a crash takes the new name away again.
+  pending_renames_.push_back(PendingRename{.to = to, .had_old = false, .old_bytes = {}});
   AfterWrite(to, 0, {});
   return 0;
 }

@@ -30,11 +30,15 @@ enum class Call {
   kSync,
   kSyncDirectory,
   kRename,
+  kCreateUnique,
+  kRemove,
+  kLink,
   kLock,
   kUnlock
 };
 
-// The calls that change a file's bytes or length.
+// The calls that change a file's bytes or length (a link is counted with
+// them, as a rename is, for a power cut).
 inline bool IsWrite(Call call) {
   return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
 }
@@ -79,14 +83,15 @@ class FaultFileSystem : public FileSystem {
   std::function<void(const FileEvent&)> on_call;
 
   // The nth call (from 1) of this kind on a file of this name answers the
-  // errno and does nothing.
+  // errno and does nothing. A name ending in '*' stands for every name that
+  // starts with the rest (".BANK.*": the new files made for BANK).
   void FailCall(Call call, std::string name, int nth, int error);
   // The power goes right after the nth write (WriteAt, Append or Truncate,
   // and Rename, counted with them).
   void CutPowerAfterWrite(long nth, CrashLoss loss);
   long Writes() const { return writes_; }
   bool PowerIsCut() const { return cut_; }
-  // Calls of the kind on files of this name so far.
+  // Calls of the kind on files of this name (or pattern, as FailCall's) so far.
   int Count(Call call, std::string_view name) const;
   // Whether the file holds an exclusive lock now.
   bool HoldsExclusiveLock(int file) const;
@@ -104,6 +109,10 @@ class FaultFileSystem : public FileSystem {
   int Sync(int file) override;
   int SyncDirectory(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int CreateUnique(const std::string& prefix, std::optional<unsigned> mode, int& file,
+                   std::string& path) override;
+  int Remove(const std::string& path) override;
+  int Link(const std::string& from, const std::string& to) override;
   int Lock(int file, LockKind kind, bool wait) override;
   int Unlock(int file) override;
 
