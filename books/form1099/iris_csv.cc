@@ -344,6 +344,16 @@ IrisFiles MakeIrisFiles(const NecFiling& filing, const std::vector<std::string>&
   for (const NecReturn& r : filing.contractors) {
     if (r.due) due.push_back(&r);
   }
+  for (const NecReturn* r : due) {
+    const TinKind kind = r->recipient.tin.kind;
+    if (kind != TinKind::kSsn && kind != TinKind::kItin) continue;
+    // CONTRACT keeps one name line; a person's is filed in its parts.
+    const PersonName person = SplitPersonName(r->recipient.name);
+    result.warnings.push_back("contractor " + std::to_string(r->number) + " " + r->recipient.name + ": an " +
+                              std::string(TinKindName(kind)) + "'s name goes in as first '" + person.first +
+                              "', middle '" + person.middle + "', last '" + person.last +
+                              "': see that it is the person's name");
+  }
   const Filler filler{filing, columns, result.warnings};
   const size_t file_count = due.empty() ? 1 : (due.size() + kIrisReturnsPerFile - 1) / kIrisReturnsPerFile;
   for (size_t f = 0; f < file_count; ++f) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "book/contractor_totals.h"
 #include "console/calendar.h"
 #include "demo/tool/bank_statements.h"
 #include "demo/tool/company.h"
@@ -201,15 +202,17 @@ void WriteTransact(const std::string& out_dir, const std::vector<Entry>& entries
   }
 }
 
-// The sum the ledger's contractor totals work out: every record's amount,
-// in record order, by contractor number.
-std::vector<double> ContractorTotals(const std::vector<Entry>& entries) {
-  std::vector<double> totals(kLargestTableNumber + 1, 0.0);
+// The sums the ledger's contractor totals work out, by book/'s one rule:
+// every record in record order, a refund by deposit taken off.
+std::vector<double> ContractorTotalsOf(const std::vector<Entry>& entries) {
+  ContractorTotals totals;
+  Record record(transaction_layout::kLength);
   for (const Entry& e : entries) {
-    const int contractor = e.t.contractor_number;
-    totals[static_cast<size_t>(contractor <= kLargestTableNumber ? contractor : 0)] += e.t.amount;
+    record.Clear();
+    encode_transaction(e.t, record);
+    totals.add(record.Bytes().data());
   }
-  return totals;
+  return {totals.totals.begin(), totals.totals.end()};
 }
 
 long WritePayck(const std::string& out_dir, const std::vector<Entry>& entries,
@@ -381,7 +384,7 @@ LedgerBooks MakeLedgerBooks(const std::string& demo_dir, const std::string& out_
   SetCleared(plan.entries, books.statements);
   SetBalances(plan.entries);
   WriteTransact(out_dir, plan.entries);
-  WriteContract(out_dir, contractors, ContractorTotals(plan.entries));
+  WriteContract(out_dir, contractors, ContractorTotalsOf(plan.entries));
   books.payroll_checks = WritePayck(out_dir, plan.entries, books.statements);
   WriteCarLog(out_dir, plan.trips);
   WriteStatements(out_dir, plan.entries, books.statements, tables, today.year);

@@ -102,7 +102,7 @@ TEST(LedgerBooksTest, TheBookEndsAtToday) {
     const test::BooksResult r = test::RunBooks({"--dir", s.dir.path(), "check"});
     EXPECT_EQ(r.status, 0) << when << r.out;
   }
-  EXPECT_EQ(earlier.size(), 167u);  // the whole year
+  EXPECT_EQ(earlier.size(), 168u);  // the whole year
 }
 
 // The totals written into CONTRACT are those the ledger's own function A
