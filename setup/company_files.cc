@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/contract.h"
+#include "formats/table_number.h"
 #include "formats/text_table_reader.h"
 #include "formats/transact.h"
 #include "storage/record_file.h"
@@ -13,6 +14,26 @@ namespace {
 std::string trimmed_right(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   return text;
+}
+
+Contractor contractor_of(const Record& record) {
+  namespace f = contract_layout;
+  return {trimmed_right(record.GetText(f::name)), trimmed_right(record.GetText(f::street)),
+          trimmed_right(record.GetText(f::city_state_zip)), trimmed_right(record.GetText(f::id_number))};
+}
+
+// One row change to a numbered text table, read and written under its lock.
+template <typename Row, typename Read, typename Encode>
+RowOutcome change_table_row(Console& con, std::string_view name, long most, Read read, Encode encode,
+                            const RowChange<Row>& change, long& number) {
+  RowOutcome outcome = RowOutcome::kMade;
+  ChangeTextTable(con.files, con.settings, name, [&](bool exists) -> std::optional<std::string> {
+    std::vector<Row> rows = exists ? read(con) : std::vector<Row>{};
+    outcome = apply_row_change(rows, most, change, number);
+    if (outcome != RowOutcome::kMade) return std::nullopt;
+    return encode(rows);
+  });
+  return outcome;
 }
 
 }  // namespace
@@ -57,37 +78,69 @@ void write_class_menu(Console& con, const ClassMenuRows& lines) {
   WriteTextTable(con.files, con.settings, "SCREEN", EncodeClassMenu(lines));
 }
 
+RowOutcome change_bank(Console& con, const RowChange<BankRow>& change, long& number) {
+  return change_table_row(con, "BANK", kMaxBanks, read_banks, EncodeBankTable, change, number);
+}
+
+RowOutcome change_class(Console& con, const RowChange<ClassRow>& change, long& number) {
+  return change_table_row(con, "CLASS", kLargestTableNumber, read_classes, EncodeClassTable, change, number);
+}
+
+std::vector<int> change_company(Console& con, const CompanyLines& as_read, const CompanyLines& lines) {
+  std::vector<int> kept;
+  ChangeTextTable(con.files, con.settings, "company", [&](bool exists) -> std::optional<std::string> {
+    CompanyLines now = exists ? ReadCompany(con.files, con.settings) : CompanyLines{};
+    kept.clear();
+    for (size_t n = 0; n < now.size(); ++n) {
+      if (lines[n] == as_read[n]) continue;
+      if (now[n] != as_read[n]) {
+        kept.push_back(static_cast<int>(n) + 1);
+      } else {
+        now[n] = lines[n];
+      }
+    }
+    return EncodeCompany(now);
+  });
+  return kept;
+}
+
 std::vector<Contractor> read_contractors(Console& con) {
   namespace f = contract_layout;
   RecordFile file = RecordFile::Open(con.files, con.settings, "CONTRACT", f::kLength);
   const long count = std::min<long>(file.RecordCount(), static_cast<long>(kLargestTableNumber));
   std::vector<Contractor> contractors;
-  for (long n = 1; n <= count; ++n) {
-    const Record& record = file.Read(n);
-    contractors.push_back({trimmed_right(record.GetText(f::name)), trimmed_right(record.GetText(f::street)),
-                           trimmed_right(record.GetText(f::city_state_zip)),
-                           trimmed_right(record.GetText(f::id_number))});
-  }
+  for (long n = 1; n <= count; ++n) contractors.push_back(contractor_of(file.Read(n)));
   return contractors;
 }
 
-void write_contractor(Console& con, long n, const Contractor& contractor) {
+RowOutcome change_contractor(Console& con, const RowChange<Contractor>& change, long& number) {
   namespace f = contract_layout;
+  if (!change.row) return RowOutcome::kMade;
   RecordFile file = RecordFile::Open(con.files, con.settings, "CONTRACT", f::kLength);
-  {
-    FileLock lock(file, LockKind::kExclusive);
-    // The record as it is now: its total paid, written by the ledger's
-    // contractor totals, stays.
-    Record& record = file.Read(n);
-    const double total_paid = n <= file.RecordCount() ? record.GetDouble(f::total_paid) : 0;
-    record.SetText(f::name, contractor.name);
-    record.SetText(f::street, contractor.street);
-    record.SetText(f::city_state_zip, contractor.city_state_zip);
-    record.SetText(f::id_number, contractor.id_number);
-    record.SetDouble(f::total_paid, total_paid);
-    file.Write(std::min(n, file.RecordCount() + 1));
-    file.Sync();
+  FileLock lock(file, LockKind::kExclusive);
+  // The file as it is now: a contractor imported meanwhile keeps its number
+  // and its texts, and the total paid written by the ledger stays.
+  const long count = std::min<long>(file.RecordCount(), static_cast<long>(kLargestTableNumber));
+  if (change.as_read) {
+    number = change.number;
+    if (number < 1 || number > count || contractor_of(file.Read(number)) != *change.as_read) {
+      return RowOutcome::kChangedMeanwhile;
+    }
+  } else {
+    if (count >= static_cast<long>(kLargestTableNumber)) return RowOutcome::kFull;
+    number = file.RecordCount() + 1;
   }
+  Record& record = file.Read(number);
+  const double total_paid = change.as_read ? record.GetDouble(f::total_paid) : 0;
+  if (!change.as_read) record.Clear();
+  record.SetText(f::name, change.row->name);
+  record.SetText(f::street, change.row->street);
+  record.SetText(f::city_state_zip, change.row->city_state_zip);
+  record.SetText(f::id_number, change.row->id_number);
+  record.SetDouble(f::total_paid, total_paid);
+  file.Write(number);
+  file.Sync();
+  return RowOutcome::kMade;
 }
 
 long book_records(Console& con) {

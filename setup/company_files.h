@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "formats/text_table_writer.h"
+#include "setup/row_change.h"
 
 namespace tb {
 
@@ -18,6 +19,7 @@ struct Contractor {
   std::string street;
   std::string city_state_zip;
   std::string id_number;
+  bool operator==(const Contractor&) const = default;
 };
 
 // The opening balances of banks 1 and 2 and their day.
@@ -38,16 +40,28 @@ std::vector<BankRow> read_banks(Console& con);
 std::vector<ClassRow> read_classes(Console& con);
 std::optional<ClassMenuRows> read_class_menu(Console& con);
 
+// Whole, as a new company's tables are written at the end of its walk.
 void write_company(Console& con, const CompanyLines& lines);
 void write_banks(Console& con, const std::vector<BankRow>& banks);
 void write_classes(Console& con, const std::vector<ClassRow>& classes);
 void write_class_menu(Console& con, const ClassMenuRows& lines);
 
+// One change of a list screen, made to BANK or CLASS under the table's
+// lock, from the table as it is then.
+RowOutcome change_bank(Console& con, const RowChange<BankRow>& change, long& number);
+RowOutcome change_class(Console& con, const RowChange<ClassRow>& change, long& number);
+// The company lines changed from as_read to lines, made to company under
+// its lock: a line another program changed meanwhile stays as that one
+// wrote it. The numbers (1-5) of those lines.
+std::vector<int> change_company(Console& con, const CompanyLines& as_read, const CompanyLines& lines);
+
 // Contractors 1 to 100 as CONTRACT holds them (created empty when missing).
 std::vector<Contractor> read_contractors(Console& con);
-// Writes contractor n (an existing one or the next) under the record lock,
-// its total paid kept as the file holds it (0 for a new one); synced.
-void write_contractor(Console& con, long n, const Contractor& contractor);
+// Writes a contractor under the record lock, from CONTRACT as it is then:
+// an existing one only while it is as the screen showed it, a new one at
+// the file's next number; its total paid kept as the file holds it (0 for
+// a new one); synced.
+RowOutcome change_contractor(Console& con, const RowChange<Contractor>& change, long& number);
 
 // TRANSACT's records in use (an unused last record not counted).
 long book_records(Console& con);

@@ -29,9 +29,31 @@ void remove_last(Console& con, const ListEditor& editor, long count) {
 
 }  // namespace
 
+void show_row_outcome(Console& con, const ListEditor& editor, long typed, RowOutcome outcome, long number) {
+  const std::string entry = editor.noun + " " + std::to_string(typed);
+  switch (outcome) {
+    case RowOutcome::kMade:
+      if (number == typed) return;
+      ShowLine(con, " Another program added to the list meanwhile: this one is " + editor.noun + " " +
+                        std::to_string(number) + ".");
+      break;
+    case RowOutcome::kChangedMeanwhile:
+      ShowLine(con, " Another program changed " + entry + " meanwhile: it stays as it is now.");
+      break;
+    case RowOutcome::kFull:
+      ShowLine(con, " The list is full now (another program added to it): nothing added.");
+      break;
+    case RowOutcome::kNotLast:
+      ShowLine(con, " Another program added to the list meanwhile: " + entry + " stays.");
+      break;
+  }
+  press_any_key(con);
+}
+
 void run_list_editor(Console& con, const ListEditor& editor) {
   long around = 1;
   for (;;) {
+    if (editor.reload) editor.reload();
     const long count = editor.count();
     con.screen.ClearScreen();
     ShowLine(con, editor.title);

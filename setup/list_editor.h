@@ -9,13 +9,17 @@
 #include <string>
 
 #include "console/console.h"
+#include "setup/row_change.h"
 
 namespace tb {
 
 struct ListEditor {
   std::string title;  // row 1
-  std::string noun;   // "bank", "class", "contractor"
-  long most = 0;      // the most entries the file holds
+  // Reads the list again, before each showing; unset for a list that is
+  // the screen's own.
+  std::function<void()> reload;
+  std::string noun;  // "bank", "class", "contractor"
+  long most = 0;     // the most entries the file holds
   std::function<long()> count;
   // Draws the list from row 12; `around` is the entry last changed.
   std::function<void(long around)> draw_list;
@@ -29,5 +33,11 @@ struct ListEditor {
 
 // Runs the screen until 0 is typed.
 void run_list_editor(Console& con, const ListEditor& editor);
+
+// Says what became of a change to entry `typed` that was not made as
+// typed (another program changed the table meanwhile), and waits for a
+// key; says nothing of a change made as typed. number: the entry's number
+// as made.
+void show_row_outcome(Console& con, const ListEditor& editor, long typed, RowOutcome outcome, long number);
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/readers.h"
+#include "formats/table_number.h"
 #include "setup/company_files.h"
 #include "setup/fields.h"
 #include "setup/table_screens.h"
@@ -40,7 +41,7 @@ void new_company(Console& con) {
   OpeningBalances opening;
   if (book_is_empty) opening = ask_opening_balances(con, banks);
   std::vector<ClassRow> classes = choose_class_template(con);
-  edit_classes(con, classes, [] {});
+  edit_classes(con, classes, kept_in_list(classes, kLargestTableNumber));
   edit_contractors(con);
 
   long shown = 0;

@@ -17,15 +17,28 @@ struct SetupChoice {
   void (*run)(Console&);
 };
 
+// The lines typed are written over the company as it is then; a line
+// another program changed meanwhile stays.
 void change_company(Console& con) {
-  CompanyLines lines = read_company(con);
+  const CompanyLines as_read = read_company(con);
+  CompanyLines lines = as_read;
   edit_company(con, lines);
-  write_company(con, lines);
+  const std::vector<int> kept = change_company(con, as_read, lines);
+  if (kept.empty()) return;
+  std::string numbers;
+  for (int n : kept) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+  ShowLine(con,
+           " Another program changed company line" + std::string(kept.size() > 1 ? "s " : " ") + numbers +
+               " meanwhile: " + (kept.size() > 1 ? "they stay as they are now." : "it stays as it is now."));
+  press_any_key(con);
 }
 
 void change_banks(Console& con) {
-  std::vector<BankRow> banks = read_banks(con);
-  edit_banks(con, banks, [&] { write_banks(con, banks); });
+  std::vector<BankRow> banks;
+  edit_banks(con, banks,
+             {.write = [&](const RowChange<BankRow>& change,
+                           long& number) { return change_bank(con, change, number); },
+              .read = [&] { return read_banks(con); }});
 }
 
 // The class menu that SCREEN holds was made from these classes (or there
@@ -46,10 +59,15 @@ void change_classes(Console& con) {
   std::vector<ClassRow> classes = read_classes(con);
   const bool made_here = menu_was_made_from(con, classes);
   const std::vector<ClassRow> before = classes;
-  edit_classes(con, classes, [&] {
-    write_classes(con, classes);
-    if (made_here) write_menu_for(con, classes);
-  });
+  edit_classes(con, classes,
+               {.write =
+                    [&](const RowChange<ClassRow>& change, long& number) {
+                      const RowOutcome outcome = change_class(con, change, number);
+                      // Made again from the classes as they are now.
+                      if (outcome == RowOutcome::kMade && made_here) write_menu_for(con, read_classes(con));
+                      return outcome;
+                    },
+                .read = [&] { return read_classes(con); }});
   if (made_here || classes == before) return;
   con.screen.ClearScreen();
   ShowLine(con, " CLASS MENU ");

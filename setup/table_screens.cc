@@ -99,11 +99,12 @@ std::vector<ClassRow> choose_class_template(Console& con) {
   return {classes.begin(), classes.end()};
 }
 
-void edit_banks(Console& con, std::vector<BankRow>& banks, const std::function<void()>& saved) {
+void edit_banks(Console& con, std::vector<BankRow>& banks, const ListStore<BankRow>& store) {
   ListEditor editor;
   editor.title = " BANKS   (banks 1 and 2 keep running balances) ";
   editor.noun = "bank";
   editor.most = kMaxBanks;
+  if (store.read) editor.reload = [&] { banks = store.read(); };
   editor.count = [&] { return static_cast<long>(banks.size()); };
   editor.draw_list = [&](long) {
     for (size_t n = 1; n <= banks.size(); ++n) {
@@ -112,18 +113,19 @@ void edit_banks(Console& con, std::vector<BankRow>& banks, const std::function<v
   };
   editor.edit = [&](long n) {
     const auto at = static_cast<size_t>(n - 1);
-    const std::string initial = at < banks.size() ? banks[at].name : "";
-    const std::string name = ask_text(con, " Name of bank " + std::to_string(n), kNameLength, initial);
-    if (at < banks.size()) {
-      banks[at].name = name;
-    } else {
-      banks.push_back(BankRow{.name = name, .number_1 = 0, .number_2 = 0});
-    }
-    saved();
+    const std::optional<BankRow> as_read = at < banks.size() ? std::optional(banks[at]) : std::nullopt;
+    BankRow row = as_read.value_or(BankRow{.name = "", .number_1 = 0, .number_2 = 0});
+    row.name = ask_text(con, " Name of bank " + std::to_string(n), kNameLength, row.name);
+    long number = n;
+    const RowOutcome outcome = store.write({.number = n, .as_read = as_read, .row = row}, number);
+    show_row_outcome(con, editor, n, outcome, number);
   };
   editor.remove_last = [&] {
-    banks.pop_back();
-    saved();
+    const auto n = static_cast<long>(banks.size());
+    long number = n;
+    const RowOutcome outcome =
+        store.write({.number = n, .as_read = banks.back(), .row = std::nullopt}, number);
+    show_row_outcome(con, editor, n, outcome, number);
   };
   editor.used_by = [&](long n) { return record_using(con, BookUse::kBank, n); };
   run_list_editor(con, editor);
@@ -175,11 +177,12 @@ void list_classes_around(Console& con, const std::vector<ClassRow>& classes, lon
 
 }  // namespace
 
-void edit_classes(Console& con, std::vector<ClassRow>& classes, const std::function<void()>& saved) {
+void edit_classes(Console& con, std::vector<ClassRow>& classes, const ListStore<ClassRow>& store) {
   ListEditor editor;
   editor.title = " CLASSES ";
   editor.noun = "class";
   editor.most = kLargestTableNumber;
+  if (store.read) editor.reload = [&] { classes = store.read(); };
   editor.count = [&] { return static_cast<long>(classes.size()); };
   editor.draw_list = [&](long around) {
     long shown = 0;
@@ -192,34 +195,36 @@ void edit_classes(Console& con, std::vector<ClassRow>& classes, const std::funct
   };
   editor.edit = [&](long n) {
     const auto at = static_cast<size_t>(n - 1);
-    ClassRow row = at < classes.size() ? classes[at] : ClassRow{.name = "", .type = 1, .extra = 0};
+    const std::optional<ClassRow> as_read = at < classes.size() ? std::optional(classes[at]) : std::nullopt;
+    ClassRow row = as_read.value_or(ClassRow{.name = "", .type = 1, .extra = 0});
     row.name = ask_text(con, " Name of class " + std::to_string(n), kNameLength, row.name);
-    ShowLine(con, " Type of class " + std::to_string(n) +
-                      (at < classes.size() ? " (now " + type_word(row.type) + ")" : ""));
+    ShowLine(con,
+             " Type of class " + std::to_string(n) + (as_read ? " (now " + type_word(row.type) + ")" : ""));
     row.type = static_cast<int>(
         ask_whole_number(con, "   1 - Expense   2 - Revenue   3 - Neither Expense or Revenue", 2, 1, 3));
-    if (at < classes.size()) {
-      classes[at] = row;
-    } else {
-      classes.push_back(row);
-    }
-    saved();
+    long number = n;
+    const RowOutcome outcome = store.write({.number = n, .as_read = as_read, .row = row}, number);
+    show_row_outcome(con, editor, n, outcome, number);
   };
   editor.remove_last = [&] {
-    classes.pop_back();
-    saved();
+    const auto n = static_cast<long>(classes.size());
+    long number = n;
+    const RowOutcome outcome =
+        store.write({.number = n, .as_read = classes.back(), .row = std::nullopt}, number);
+    show_row_outcome(con, editor, n, outcome, number);
   };
   editor.used_by = [&](long n) { return record_using(con, BookUse::kClass, n); };
   run_list_editor(con, editor);
 }
 
 void edit_contractors(Console& con) {
-  std::vector<Contractor> contractors = read_contractors(con);
+  std::vector<Contractor> contractors;
   constexpr long kPerPage = 24;  // two columns of rows 12-23
   ListEditor editor;
   editor.title = " CONTRACTORS   (the payees of the 1099 forms) ";
   editor.noun = "contractor";
   editor.most = kLargestTableNumber;
+  editor.reload = [&] { contractors = read_contractors(con); };
   editor.count = [&] { return static_cast<long>(contractors.size()); };
   editor.draw_list = [&](long around) {
     const long first = (std::max(around, 1L) - 1) / kPerPage * kPerPage + 1;
@@ -237,17 +242,16 @@ void edit_contractors(Console& con) {
   };
   editor.edit = [&](long n) {
     const auto at = static_cast<size_t>(n - 1);
-    Contractor row = at < contractors.size() ? contractors[at] : Contractor{};
+    const std::optional<Contractor> as_read =
+        at < contractors.size() ? std::optional(contractors[at]) : std::nullopt;
+    Contractor row = as_read.value_or(Contractor{});
     row.name = ask_text(con, " Name of contractor " + std::to_string(n), 30, row.name);
     row.street = ask_text(con, " Street address ", 30, row.street);
     row.city_state_zip = ask_text(con, " City, state and ZIP code ", 30, row.city_state_zip);
     row.id_number = ask_text(con, " Identification number ", 20, row.id_number);
-    write_contractor(con, n, row);
-    if (at < contractors.size()) {
-      contractors[at] = row;
-    } else {
-      contractors.push_back(row);
-    }
+    long number = n;
+    const RowOutcome outcome = change_contractor(con, {.number = n, .as_read = as_read, .row = row}, number);
+    show_row_outcome(con, editor, n, outcome, number);
   };
   run_list_editor(con, editor);
 }

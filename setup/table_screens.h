@@ -2,12 +2,14 @@
 // company and the later menu both use them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
 #include "formats/text_table_writer.h"
 #include "setup/company_files.h"
+#include "setup/row_change.h"
 
 namespace tb {
 
@@ -20,12 +22,31 @@ OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& b
 // The starting list of classes, from a template.
 std::vector<ClassRow> choose_class_template(Console& con);
 
-// The list screens. `saved` is called after each change (the later menu
-// writes the table there); a bank, class or contractor that a record of
-// the book uses cannot be taken away.
-void edit_banks(Console& con, std::vector<BankRow>& banks, const std::function<void()>& saved);
-void edit_classes(Console& con, std::vector<ClassRow>& classes, const std::function<void()>& saved);
-// Contractors are written to CONTRACT as each is typed.
+// Where a list screen's changes go: `write` makes each one as it is typed
+// (the later menu's into the table, from the table as it is then; a new
+// company's into its list, written at the end), and `read`, when set,
+// gives the list as the table holds it now, read again before each
+// showing.
+template <typename Row>
+struct ListStore {
+  std::function<RowOutcome(const RowChange<Row>&, long& number)> write;
+  std::function<std::vector<Row>()> read;
+};
+
+// The changes kept in the list alone.
+template <typename Row>
+ListStore<Row> kept_in_list(std::vector<Row>& rows, long most) {
+  return {.write = [&rows, most](const RowChange<Row>& change,
+                                 long& number) { return apply_row_change(rows, most, change, number); },
+          .read = nullptr};
+}
+
+// The list screens; a bank, class or contractor that a record of the book
+// uses cannot be taken away.
+void edit_banks(Console& con, std::vector<BankRow>& banks, const ListStore<BankRow>& store);
+void edit_classes(Console& con, std::vector<ClassRow>& classes, const ListStore<ClassRow>& store);
+// Contractors are written to CONTRACT as each is typed, from the file as
+// it is then.
 void edit_contractors(Console& con);
 
 // The class menu to write for the classes: all of them when they fit, else
