@@ -3,6 +3,7 @@
 // link found in the folder; two writers at once lose nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,6 +204,53 @@ TEST(TextTableChangeTest, WritersInThreadsLoseNoClassAndAReaderSeesEveryTableWho
     }
     EXPECT_EQ(Names(s.dir), std::vector<std::string>{"CLASS"});
   }
+}
+
+TEST(TextTableChangeTest, WritersInProcessesLoseNoClass) {
+  // The same across processes, whose locks are the kernel's between
+  // programs: three add 30 classes each while this one reads.
+  constexpr int kWriters = 3;
+  constexpr int kEach = 30;
+  test::Session s;
+  s.dir.Write("CLASS", "1\r\nSales,2,0\r\n");
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failed = 0;
+      for (int n = 0; n < kEach && failed == 0; ++n) {
+        failed = test::FailureCode([&] {
+          AddClass(HostFileAccess(), s.con.settings, "P" + std::to_string(w) + "-" + std::to_string(n));
+        });
+      }
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  size_t last = 0;
+  std::string problem;
+  for (size_t ended = 0; ended < writers.size();) {
+    std::vector<ClassRow> classes;
+    const int code = test::FailureCode([&] { classes = ReadClassTable(s.con.files, s.con.settings); });
+    if (problem.empty() && (code != 0 || classes.size() < last)) {
+      problem = "read " + std::to_string(classes.size()) + " after " + std::to_string(last) + ", code " +
+                std::to_string(code);
+    }
+    last = std::max(last, classes.size());
+    for (pid_t& pid : writers) {
+      int status = 0;
+      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        pid = -1;
+        ++ended;
+      }
+    }
+  }
+  EXPECT_EQ(problem, "");
+  const std::vector<ClassRow> classes = ReadClassTable(s.con.files, s.con.settings);
+  EXPECT_EQ(classes.size(), size_t{1 + kWriters * kEach});
+  EXPECT_EQ(Names(s.dir), std::vector<std::string>{"CLASS"});
 }
 
 }  // namespace

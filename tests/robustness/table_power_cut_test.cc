@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "books/tables/table_import.h"
 #include "formats/text_table_writer.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/kit.h"
@@ -110,6 +112,41 @@ TEST(TablePowerCutTest, ACutLeavesNoNewFileBehind) {
       EXPECT_EQ(Names(s.dir), had_old ? std::vector<std::string>{"BANK"} : std::vector<std::string>{})
           << "cut after write " << cut;
     }
+  }
+}
+
+TEST(TablePowerCutTest, AnImportCutAtAnyWriteLeavesTheOldClassesOrTheNew) {
+  const std::string old_classes = "2\r\nSales,2,0\r\nRent,1,0\r\n";
+  const std::string new_classes = "3\r\nSales,2,0\r\nLease,1,0\r\nFuel,1,0\r\n";
+  const std::string csv = "class,name,type,extra\n1,Sales,2,0\n2,Lease,1,0\n3,Fuel,1,0\n";
+  const auto import = [&](FaultFileSystem& files, test::Session& s) {
+    s.dir.Write("CLASS", old_classes);
+    s.dir.Write("SCREEN", EncodeClassMenu(ClassMenuRows{}));
+    s.dir.Write("in.csv", csv);
+    std::ostringstream out;
+    std::ostringstream err;
+    books::BooksRun run(books::SettingsForBooks(s.dir.path()), out, err);
+    run.access.system = &files;
+    return books::ImportTable(run, s.dir.File("in.csv"), *books::FindTableKind("CLASS"), /*dry_run=*/false);
+  };
+  long writes = 0;
+  {
+    test::Session s;
+    FaultFileSystem files;
+    EXPECT_EQ(import(files, s), 0);
+    EXPECT_EQ(s.dir.Read("CLASS"), new_classes);
+    writes = files.Writes();
+  }
+  ASSERT_GE(writes, 2);
+  for (long cut = 1; cut <= writes; ++cut) {
+    test::Session s;
+    FaultFileSystem files;
+    files.CutPowerAfterWrite(cut, CrashLoss::kTorn);
+    EXPECT_THROW(import(files, s), test::PowerCut);
+    const std::string after = s.dir.Read("CLASS");
+    EXPECT_TRUE(after == old_classes || after == new_classes) << "cut after write " << cut << ":\n" << after;
+    EXPECT_EQ(Names(s.dir), (std::vector<std::string>{"CLASS", "SCREEN", "in.csv"}))
+        << "cut after write " << cut;
   }
 }
 
