@@ -8,6 +8,8 @@
 #include <ctime>
 #include <vector>
 
+#include "books/statement/ofx_text.h"
+
 namespace tb::books {
 namespace {
 
@@ -26,37 +28,22 @@ StatementDate UtcDate(time_t instant) {
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 
-// The dates of one element as the file writes them (YYYYMMDD, the rest of
-// the value being a time and its zone), in file order.
-std::vector<StatementDate> WrittenDates(const std::string& upper, std::string_view element) {
-  const std::string tag = "<" + std::string(element) + ">";
-  std::vector<StatementDate> dates;
-  for (size_t at = upper.find(tag); at != std::string::npos; at = upper.find(tag, at + 1)) {
-    size_t i = at + tag.size();
-    while (i < upper.size() && (upper[i] == ' ' || upper[i] == '\t' || upper[i] == '\r' || upper[i] == '\n'))
-      ++i;
-    int digits[8];
-    int n = 0;
-    for (; n < 8 && i + static_cast<size_t>(n) < upper.size(); ++n) {
-      const char c = upper[i + static_cast<size_t>(n)];
-      if (c < '0' || c > '9') break;
-      digits[n] = c - '0';
-    }
-    if (n < 8) {
-      dates.push_back({});
-      continue;
-    }
-    dates.push_back({digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
-                     digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]});
-  }
-  return dates;
-}
+// A transaction as libofx gives it, before the file's own text is laid
+// over it: an amount or date it could not read is none.
+struct Transaction {
+  StatementLine line;
+  std::optional<long long> cents;
+  std::optional<StatementDate> date;
+};
+
+struct Statement {
+  BankStatement statement;
+  std::vector<Transaction> transactions;
+};
 
 struct Collected {
-  bool statement_seen = false;
-  BankStatement statement;
+  std::vector<Statement> statements;
   std::string problem;
-  std::vector<time_t> posted;
 };
 
 // The transaction types that are never a check paid.
@@ -80,35 +67,35 @@ long long RoundedCents(double amount) { return std::llround(amount * 100.0); }
 
 int OnStatement(const OfxStatementData data, void* context) {
   auto& c = *static_cast<Collected*>(context);
-  if (c.statement_seen) {
-    c.problem = "the file holds more than one statement; download one account at a time";
-    return 0;
-  }
-  c.statement_seen = true;
+  BankStatement& statement = c.statements.emplace_back().statement;
   if (data.ledger_balance_valid && std::fabs(data.ledger_balance) < 1e13) {
-    c.statement.ending_balance = RoundedCents(data.ledger_balance);
+    statement.ending_balance = RoundedCents(data.ledger_balance);
   }
-  if (data.date_start_valid) c.statement.start = UtcDate(data.date_start);
-  if (data.date_end_valid) c.statement.end = UtcDate(data.date_end);
-  if (data.account_id_valid) c.statement.account = RepairedText(data.account_id);
+  if (data.date_start_valid) statement.start = UtcDate(data.date_start);
+  if (data.date_end_valid) statement.end = UtcDate(data.date_end);
+  // The account's number as the bank writes it (ACCTID); libofx's account
+  // id puts the bank's routing number before it.
+  if (data.account_ptr != nullptr && data.account_ptr->account_number_valid) {
+    statement.account = RepairedText(data.account_ptr->account_number);
+  } else if (data.account_id_valid) {
+    statement.account = RepairedText(data.account_id);
+  }
   return 0;
 }
 
+// libofx gives each statement before its transactions.
 int OnTransaction(const OfxTransactionData data, void* context) {
   auto& c = *static_cast<Collected*>(context);
-  const long place = static_cast<long>(c.statement.lines.size()) + 1;
-  if (!data.amount_valid || !(std::fabs(data.amount) < 1e13)) {
-    if (c.problem.empty()) c.problem = "transaction " + std::to_string(place) + " has no amount";
+  if (c.statements.empty()) {
+    if (c.problem.empty()) c.problem = "a transaction comes before any statement";
     return 0;
   }
-  if (!data.date_posted_valid) {
-    if (c.problem.empty()) c.problem = "transaction " + std::to_string(place) + " has no date";
-    return 0;
-  }
-  StatementLine line;
-  line.place = place;
-  line.date = UtcDate(data.date_posted);
-  line.cents = RoundedCents(data.amount);
+  Statement& statement = c.statements.back();
+  Transaction& t = statement.transactions.emplace_back();
+  StatementLine& line = t.line;
+  line.place = static_cast<long>(statement.transactions.size());
+  if (data.amount_valid && std::fabs(data.amount) < 1e13) t.cents = RoundedCents(data.amount);
+  if (data.date_posted_valid) t.date = UtcDate(data.date_posted);
   if (data.check_number_valid) line.check_number = CheckNumberFromDigits(data.check_number);
   const bool check_type = data.transactiontype_valid && data.transactiontype == OFX_CHECK;
   if (!line.check_number && check_type && data.reference_number_valid)
@@ -123,8 +110,70 @@ int OnTransaction(const OfxTransactionData data, void* context) {
     text += data.memo;
   }
   line.description = RepairedText(text);
-  c.statement.lines.push_back(std::move(line));
   return 0;
+}
+
+std::string Numbered(const char* what, long place) { return std::string(what) + " " + std::to_string(place); }
+
+// The statement with the file's own dates and amounts laid over libofx's,
+// when they line up one for one; a problem when an amount cannot be read.
+std::string Finish(Statement& s, const OfxStatementText* text, BankStatement& out) {
+  out = std::move(s.statement);
+  const bool dates_line_up = text != nullptr && text->posted.size() == s.transactions.size();
+  const bool amounts_line_up = text != nullptr && text->amounts.size() == s.transactions.size();
+  if (text != nullptr && !amounts_line_up) {
+    // libofx reads 1,400.00 as 1.40: without the file's own amounts in
+    // hand, a comma in one leaves every amount in doubt.
+    for (const std::string& amount : text->amounts) {
+      if (amount.find(',') != std::string::npos)
+        return "the amounts cannot be told from the transactions (one is written '" + amount + "')";
+    }
+  }
+  out.lines.reserve(s.transactions.size());
+  for (size_t i = 0; i < s.transactions.size(); ++i) {
+    Transaction& t = s.transactions[i];
+    if (dates_line_up) {
+      if (const auto date = OfxDateOf(text->posted[i])) t.date = date;
+    }
+    if (amounts_line_up) {
+      const auto cents = OfxAmountCents(text->amounts[i]);
+      if (!cents)
+        return Numbered("transaction", t.line.place) + ": the amount '" + text->amounts[i] +
+               "' cannot be read for certain";
+      t.cents = cents;
+    }
+    if (!t.cents) return Numbered("transaction", t.line.place) + " has no amount";
+    if (!t.date) return Numbered("transaction", t.line.place) + " has no date";
+    t.line.cents = *t.cents;
+    t.line.date = *t.date;
+    out.lines.push_back(std::move(t.line));
+  }
+  if (text != nullptr) {
+    // The dates as written: a time late in the evening in a zone west of
+    // UTC is still the day the bank wrote.
+    if (text->start) {
+      if (const auto date = OfxDateOf(*text->start)) out.start = date;
+    }
+    if (text->end) {
+      if (const auto date = OfxDateOf(*text->end)) out.end = date;
+    }
+    if (text->ledger_balance) {
+      const auto cents = OfxAmountCents(*text->ledger_balance);
+      if (!cents) return "the ending balance '" + *text->ledger_balance + "' cannot be read for certain";
+      out.ending_balance = cents;
+    }
+  }
+  for (const StatementLine& line : out.lines) {
+    if (!IsValidDate(line.date)) return Numbered("transaction", line.place) + " has a date that is not a day";
+  }
+  if (!out.end) {
+    // The period ends with its last line when the file does not say.
+    for (const StatementLine& line : out.lines) {
+      if (!out.end || DayNumber(line.date) > DayNumber(*out.end)) out.end = line.date;
+    }
+  }
+  if (!out.end) return "the statement has neither a period nor a line";
+  return {};
 }
 
 }  // namespace
@@ -134,7 +183,15 @@ bool LooksLikeOfx(std::string_view bytes) {
   return head.find("OFXHEADER") != std::string::npos || head.find("<OFX>") != std::string::npos;
 }
 
-StatementRead ReadOfxStatement(const std::string& path, std::string_view bytes) {
+OfxRead ReadOfxStatements(const std::string& path, std::string_view bytes) {
+  OfxRead read;
+  // Before libofx: what would run it for minutes, or be read short.
+  const OfxShape shape = CheckOfxShape(bytes);
+  if (!shape.Ok()) {
+    read.problem = shape.problem;
+    read.problem_line = shape.problem_line;
+    return read;
+  }
   // libofx speaks on stderr unless told not to; its findings that matter
   // come back as missing data, said below.
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = 0;
@@ -148,45 +205,41 @@ StatementRead ReadOfxStatement(const std::string& path, std::string_view bytes) 
   libofx_proc_file(context, path.c_str(), AUTODETECT);
   libofx_free_context(context);
 
-  StatementRead read;
   if (!collected.problem.empty()) {
     read.problem = collected.problem;
     return read;
   }
-  if (!collected.statement_seen) {
+  if (collected.statements.empty()) {
     read.problem = "no bank statement found (is it a whole OFX or QFX download?)";
     return read;
   }
-  read.statement = std::move(collected.statement);
-  // The dates as written, when the file's own dates line up one for one
-  // with what libofx found: a time late in the evening in a zone west of
-  // UTC is still the day the bank wrote.
-  const std::string upper = Upper(bytes);
-  const std::vector<StatementDate> posted = WrittenDates(upper, "DTPOSTED");
-  std::vector<StatementLine>& lines = read.statement.lines;
-  if (posted.size() == lines.size()) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (IsValidDate(posted[i])) lines[i].date = posted[i];
-    }
-  }
-  const std::vector<StatementDate> starts = WrittenDates(upper, "DTSTART");
-  const std::vector<StatementDate> ends = WrittenDates(upper, "DTEND");
-  if (starts.size() == 1 && IsValidDate(starts[0])) read.statement.start = starts[0];
-  if (ends.size() == 1 && IsValidDate(ends[0])) read.statement.end = ends[0];
-  for (const StatementLine& line : lines) {
-    if (!IsValidDate(line.date)) {
-      read.problem = "transaction " + std::to_string(line.place) + " has a date that is not a day";
+  const std::vector<OfxStatementText> texts = OfxStatementTexts(bytes);
+  const bool line_up = texts.size() == collected.statements.size();
+  for (size_t k = 0; k < collected.statements.size(); ++k) {
+    BankStatement statement;
+    read.problem = Finish(collected.statements[k], line_up ? &texts[k] : nullptr, statement);
+    if (!read.problem.empty()) {
+      if (collected.statements.size() > 1)
+        read.problem = Numbered("statement", static_cast<long>(k) + 1) + ": " + read.problem;
+      read.statements.clear();
       return read;
     }
+    read.statements.push_back(std::move(statement));
   }
-  if (!read.statement.end) {
-    // The period ends with its last line when the file does not say.
-    for (const StatementLine& line : lines) {
-      if (!read.statement.end || DayNumber(line.date) > DayNumber(*read.statement.end))
-        read.statement.end = line.date;
-    }
+  return read;
+}
+
+StatementRead ReadOfxStatement(const std::string& path, std::string_view bytes) {
+  OfxRead all = ReadOfxStatements(path, bytes);
+  StatementRead read;
+  read.problem = std::move(all.problem);
+  read.problem_line = all.problem_line;
+  if (!read.Ok()) return read;
+  if (all.statements.size() > 1) {
+    read.problem = "the file holds more than one statement; download one account at a time";
+    return read;
   }
-  if (!read.statement.end) read.problem = "the statement has neither a period nor a line";
+  read.statement = std::move(all.statements.front());
   return read;
 }
 

@@ -237,6 +237,47 @@ TEST(StatementCliTest, ACheckNamedInItsTextIsThatCheckOnly) {
   }
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+TEST(StatementCliTest, OfxAmountsWithThousandsAreReadAsWritten) {
+  DemoBooks books;
+  std::string ofx = Replaced(FebruaryOfx("2,643.75", false), "-1200.00", "-1,200.00");
+  books.dir.Write("feb.ofx", Replaced(ofx, "-1000.00", "-1,000.00"));
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Ending balance: 2643.75\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("MATCHED: 3\n  check 1003, 2026-02-06, 1200.00"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Difference, Should be Zero                    $0.00\n"), std::string::npos) << r.out;
+}
+
+TEST(StatementCliTest, AnOfxCutShortOrShapedAsNoStatementIsStatusTwo) {
+  const std::string whole = FebruaryOfx(kBalanced, false);
+  std::string deep = "<OFX>\n";
+  for (int i = 0; i < 5000; ++i) deep += "<STMTRS>";
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {whole.substr(0, whole.find("<STMTTRN><TRNTYPE>CREDIT")),
+       "feb.ofx: the file ends early, before its closing </OFX> (a download cut short?)\n"},
+      {whole.substr(0, whole.size() - 3), "feb.ofx: the file ends early"},
+      {deep + "</OFX>", "feb.ofx: line 2: the file's elements nest more than 32 deep"},
+  };
+  for (const auto& c : cases) {
+    DemoBooks books;
+    books.dir.Write("feb.ofx", c.bytes);
+    const std::string before = books.dir.Read("TRANSACT");
+    const BooksResult r = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+    EXPECT_EQ(r.status, 2) << c.message << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(books.dir.Read("TRANSACT"), before);
+  }
+}
+
 TEST(StatementCliTest, GuessWritesADraftOnce) {
   DemoBooks books;
   books.dir.Write("s.csv",
