@@ -67,7 +67,9 @@ class RowReader {
     const double type = Number(column);
     if (refusal_) return 0;
     if (type != 1 && type != 2 && type != 3) {
+      // Not cast: a type far past an int's range has no int.
       Refuse(column, "the type is " + row_.cells[column] + ": 1 expense, 2 revenue or 3 neither");
+      return 0;
     }
     return static_cast<int>(type);
   }
@@ -302,26 +304,28 @@ int ImportContractors(BooksRun& run, const std::string& csv_path, const std::vec
     std::string name, street, city_state_zip, id_number;
     bool operator==(const Texts&) const = default;
   };
+  // A record's texts are padded with blanks: a cell's trailing blanks are
+  // that padding, so that a cell given with them is no change.
+  const auto padding_cut = [](std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+  };
   std::optional<Refusal> refusal;
   std::vector<Texts> given;
   for (size_t n = 1; n < rows.size() && !refusal; ++n) {
     RowReader cells(rows[n], refusal);
     cells.Numbered(static_cast<long>(n), "contractor", kLargestTableNumber, "contractors");
     Texts row;
-    row.name = cells.Text(1, static_cast<size_t>(f::name.width));
-    row.street = cells.Text(2, static_cast<size_t>(f::street.width));
-    row.city_state_zip = cells.Text(3, static_cast<size_t>(f::city_state_zip.width));
-    row.id_number = cells.Text(4, static_cast<size_t>(f::id_number.width));
+    row.name = padding_cut(cells.Text(1, static_cast<size_t>(f::name.width)));
+    row.street = padding_cut(cells.Text(2, static_cast<size_t>(f::street.width)));
+    row.city_state_zip = padding_cut(cells.Text(3, static_cast<size_t>(f::city_state_zip.width)));
+    row.id_number = padding_cut(cells.Text(4, static_cast<size_t>(f::id_number.width)));
     given.push_back(row);
   }
   if (refusal) {
     Report(run, csv_path, *refusal);
     return 1;
   }
-  const auto padding_cut = [](std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-    return text;
-  };
   const auto texts_of = [&](const Record& record) {
     return Texts{padding_cut(record.GetText(f::name)), padding_cut(record.GetText(f::street)),
                  padding_cut(record.GetText(f::city_state_zip)), padding_cut(record.GetText(f::id_number))};
@@ -363,12 +367,13 @@ int ImportContractors(BooksRun& run, const std::string& csv_path, const std::vec
     if (n < old_rows.size() && old_rows[n] == given[n]) continue;
     const long number = static_cast<long>(n) + 1;
     Record& record = file->Read(number);
-    const double total_paid = number <= count ? record.GetDouble(f::total_paid) : 0;
     record.SetText(f::name, given[n].name);
     record.SetText(f::street, given[n].street);
     record.SetText(f::city_state_zip, given[n].city_state_zip);
     record.SetText(f::id_number, given[n].id_number);
-    record.SetDouble(f::total_paid, total_paid);
+    // An existing total keeps its very bytes: read and encoded again, one
+    // a damaged record holds could overflow and end the import half done.
+    if (number > count) record.SetDouble(f::total_paid, 0);
     file->Write(number);
   }
   file->Sync();

@@ -158,6 +158,28 @@ TEST(TableImportInputTest, ADryRunWorksInAFolderItMayNotWrite) {
   EXPECT_EQ(dir.Read("CLASS"), kClass);
 }
 
+// A contractor's total is kept byte for byte, whatever it holds: one that
+// reads as past any amount is not written again.
+TEST(TableImportInputTest, AContractorsTotalKeepsItsBytes) {
+  test::TempDir dir;
+  std::string record = ContractRecord("Dale Hendricks Plumbing");
+  record.replace(110, 8, std::string(8, '\xFF'));
+  dir.Write("CONTRACT", record + ContractRecord("Rosa Alvarez Electric"));
+  dir.Write("in.csv",
+            "record,name,street,city_state_zip,id_number,total_paid\r\n"
+            "1,Dale Hendricks Plumbing & Heat,1 Main St,\"Springfield, IL 62704\",900-55-0101,0\r\n"
+            "2,Rosa Alvarez Electric ,1 Main St,\"Springfield, IL 62704\",900-55-0101,250.5\r\n");
+  const auto result = Import(dir, dir.File("in.csv"), "CONTRACT");
+  EXPECT_EQ(result.status, 0) << result.err;
+  // A trailing blank is the record's padding: no change.
+  EXPECT_EQ(
+      result.out,
+      "CONTRACT: changed contractor 1: Dale Hendricks Plumbing & Heat\nCONTRACT written (2 contractors)\n");
+  std::string expected = ContractRecord("Dale Hendricks Plumbing & Heat");
+  expected.replace(110, 8, std::string(8, '\xFF'));
+  EXPECT_EQ(dir.Read("CONTRACT"), expected + ContractRecord("Rosa Alvarez Electric"));
+}
+
 // A hand-written table of more rows than the programs keep is not written
 // again from the rows kept: the rest would be lost.
 TEST(TableImportInputTest, ATableHoldingMoreRowsThanItKeepsIsNotCutShort) {

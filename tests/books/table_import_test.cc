@@ -157,6 +157,8 @@ TEST(TableImportTest, RowsThatDoNotFitAreRefusedWithTheirLineAndColumn) {
       {"a type code that is not 1, 2 or 3", "CLASS",
        class_header + "1,Sales,2,0\r\n2,Rent,4,0\r\n3,Draw,3,0\r\n",
        "3:3: the type is 4: 1 expense, 2 revenue or 3 neither"},
+      {"a type code past any whole number's range", "CLASS", class_header + "1,Sales,1e30,0\r\n",
+       "2:3: the type is 1e30: 1 expense, 2 revenue or 3 neither"},
       {"more than 100 classes", "CLASS", class_header + classes(101), "102:1: more than 100 classes"},
       {"more than 5 banks", "BANK",
        "bank,name,number_1,number_2\r\n1,A,0,0\r\n2,B,0,0\r\n3,C,0,0\r\n4,D,0,0\r\n5,E,0,0\r\n6,F,0,0\r\n",
