@@ -2,13 +2,11 @@
 // CSV can be, read through the file layer.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "books/book_files.h"
-#include "formats/class_file.h"
-#include "formats/contract.h"
+#include "formats/table_number.h"
 #include "formats/text_file_rules.h"
 
 namespace tb::books {
@@ -25,9 +23,8 @@ namespace tb::books {
 // KiB: a larger file holds rows no table can take.
 inline constexpr long long kMostTableCsvColumns = 6;
 inline constexpr long long kWidestTableCsvCell = static_cast<long long>(kMaxTextColumns) * 3 + 3 + 1;
-inline constexpr long long kLargestTableCsv = (std::max(kLargestTableNumber, kLargestTableNumber) + 1) *
-                                                  (kMostTableCsvColumns * kWidestTableCsvCell + 2) +
-                                              3;
+inline constexpr long long kLargestTableCsv =
+    (kLargestTableNumber + 1) * (kMostTableCsvColumns * kWidestTableCsvCell + 2) + 3;
 
 // The file's bytes; nothing, with the reason on run.err, when it is not a
 // plain file (a directory, FIFO or device: refused before anything is
