@@ -50,9 +50,14 @@ bool menu_was_made_from(Console& con, const std::vector<ClassRow>& classes) {
   return *menu == class_menu_for(classes, shown);
 }
 
-void write_menu_for(Console& con, const std::vector<ClassRow>& classes) {
-  long shown = 0;
-  write_class_menu(con, class_menu_for(classes, shown));
+// The class menu made from CLASS as it is when the menu is written, read
+// under SCREEN's lock: an import may have changed the classes since they
+// were shown.
+void write_menu_for(Console& con) {
+  ChangeTextTable(con.files, con.settings, "SCREEN", [&](bool) -> std::optional<std::string> {
+    long shown = 0;
+    return EncodeClassMenu(class_menu_for(read_classes(con), shown));
+  });
 }
 
 void change_classes(Console& con) {
@@ -64,7 +69,7 @@ void change_classes(Console& con) {
                     [&](const RowChange<ClassRow>& change, long& number) {
                       const RowOutcome outcome = change_class(con, change, number);
                       // Made again from the classes as they are now.
-                      if (outcome == RowOutcome::kMade && made_here) write_menu_for(con, read_classes(con));
+                      if (outcome == RowOutcome::kMade && made_here) write_menu_for(con);
                       return outcome;
                     },
                 .read = [&] { return read_classes(con); }});
@@ -76,7 +81,7 @@ void change_classes(Console& con) {
   ShowLine(con, " hand?). The menu made from the classes as they are now:");
   show_class_menu(con, classes);
   con.screen.MoveCursor(5, 1);
-  if (ask_yes_no(con, " Replace the class menu in SCREEN with this one?  Y/N")) write_menu_for(con, classes);
+  if (ask_yes_no(con, " Replace the class menu in SCREEN with this one?  Y/N")) write_menu_for(con);
 }
 
 void change_class_menu(Console& con) {
@@ -90,7 +95,7 @@ void change_class_menu(Console& con) {
   if (!menu_was_made_from(con, classes)) {
     ShowLine(con, " The class menu in SCREEN now differs from it (written by hand?).");
   }
-  if (ask_yes_no(con, " Write this class menu to SCREEN?  Y/N")) write_menu_for(con, classes);
+  if (ask_yes_no(con, " Write this class menu to SCREEN?  Y/N")) write_menu_for(con);
 }
 
 constexpr std::array<SetupChoice, 5> kChoices{{

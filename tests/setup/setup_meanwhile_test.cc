@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/class_menu_layout.h"
 #include "formats/contract.h"
 #include "setup/setup.h"
 #include "tests/books/books_fixture.h"
@@ -105,6 +106,20 @@ TEST(SetupMeanwhileTest, AClassChangedMeanwhileIsReportedAndStays) {
       EXPECT_NE(m.s.Rows(12, 23).find("2 Office rent"), std::string::npos) << m.s.Rows(12, 23);
     }
   }
+}
+
+TEST(SetupMeanwhileTest, TheClassMenuIsMadeFromTheClassesAsTheyAreWhenItIsWritten) {
+  // The menu is shown, and while Y is typed an import adds class 4.
+  Meanwhile m("xDy");
+  m.ImportAtLock("SCREEN", "CLASS",
+                 "class,name,type,extra\n1,Sales,2,0\n2,Rent,1,7\n3,Owner Draw,3,0\n4,Fuel,1,0\n");
+  EXPECT_EQ(m.Run(), -1);
+  EXPECT_EQ(m.other_status.substr(0, 2), "0 ") << m.other_status;
+  size_t shown = 0;
+  const std::vector<ClassRow> four{{"Sales", 2, 0}, {"Rent", 1, 7}, {"Owner Draw", 3, 0}, {"Fuel", 1, 0}};
+  const std::string menu = m.s.dir.Read("SCREEN");
+  EXPECT_EQ(menu, EncodeClassMenu(LayOutClassMenuThatFits(four, shown)));
+  EXPECT_NE(menu.find("4 Fuel"), std::string::npos) << menu;
 }
 
 TEST(SetupMeanwhileTest, ABankAddedMeanwhileTakesTheNumberAndSetUpsNewOneTheNext) {
