@@ -23,6 +23,8 @@ const std::array kOptions = {
     OptionRow{"--payroll", "yes|no", "", "", false},
     OptionRow{"--mark", "", "", "", false},
     OptionRow{"--guess", "", "", "", false},
+    OptionRow{"--ending-balance", "AMOUNT", "", "", false},
+    OptionRow{"--account", "NUMBER", "", "", false},
     OptionRow{"--threshold", "AMOUNT", "", "", false},
     OptionRow{"--pdf", "FILE.pdf", "", "", false},
     OptionRow{"--iris", "FILE.csv", "", "", false},
@@ -57,9 +59,11 @@ const std::array kCommands = {
                1, DumpCommand},
     // The last lines tell the text tables' dumps; they stand here, where
     // the help has always had them.
-    CommandRow{"statement", "FILE", "--drive --bank --profile --payroll --mark --guess",
+    CommandRow{"statement", "FILE",
+               "--drive --bank --profile --payroll --mark --guess --ending-balance --account",
                "statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
-               "[--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]",
+               "[--mark] [--payroll yes|no] [--ending-balance AMOUNT] [--account NUMBER]\n"
+               "| statement FILE.csv --guess [--bank N | --profile P]",
                "a bank statement file (OFX or QFX, or CSV read through the bank's\n"
                "profile, DIR/bank1.profile or --profile) matched against the book's\n"
                "checks and deposits of the bank: what matched, what differs, what is\n"
@@ -67,6 +71,10 @@ const std::array kCommands = {
                "last day (main menu B) with the matched checks counted as cleared.\n"
                "--mark marks the matched checks cleared in TRANSACT and the payroll\n"
                "checks in Payck. --guess writes a draft profile from a CSV statement.\n"
+               "--ending-balance gives the balance a file without one leaves out.\n"
+               "The bank's account number is its profile's 'account' key, written by\n"
+               "the first --mark; a statement of another account is refused, and\n"
+               "--account NUMBER picks one statement of a file of several.\n"
                "Exit status 0 when every line matched and the difference is zero, 1\n"
                "when something needs you, 2 when a file cannot be read.\n"
                "The text tables dump too: CLASS (class,name,type,extra; type 1\n"

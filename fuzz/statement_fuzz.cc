@@ -12,6 +12,8 @@
 #include "books/statement/bank_statement.h"
 #include "books/statement/csv_profile.h"
 #include "books/statement/csv_statement.h"
+#include "books/statement/ofx_text.h"
+#include "books/statement/statement_account.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -112,6 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   long problem_line = 0;
   for (const tb::books::SplitRow& row : tb::books::SplitCsv(csv, ';', problem, problem_line))
     TB_FUZZ_CHECK(row.line >= 1);
+
+  // The OFX file's own text, read around libofx: whatever the bytes, a
+  // shape and values that read back, and a check number within bounds.
+  const tb::books::OfxShape shape = tb::books::CheckOfxShape(csv);
+  TB_FUZZ_CHECK(shape.Ok() || shape.problem_line >= 0);
+  for (const tb::books::OfxStatementText& text : tb::books::OfxStatementTexts(csv)) {
+    for (const std::string& amount : text.amounts) {
+      if (const auto cents = tb::books::OfxAmountCents(amount))
+        TB_FUZZ_CHECK(tb::books::OfxAmountCents(tb::books::CentsText(*cents)) == cents);
+    }
+    for (const std::string& posted : text.posted) {
+      if (const auto date = tb::books::OfxDateOf(posted)) TB_FUZZ_CHECK(tb::books::IsValidDate(*date));
+    }
+  }
+  if (const auto number = tb::books::CheckNumberInText(profile_text))
+    TB_FUZZ_CHECK(*number > 0 && *number < 1'000'000'000);
+  (void)tb::books::TextSaysNotACheck(profile_text);
+  if (const auto account = tb::books::ProfileAccount(profile_text)) {
+    if (const auto with = tb::books::WithAccount(profile_text, *account))
+      TB_FUZZ_CHECK(tb::books::ProfileAccount(*with) == *account);
+  }
 
   // A draft the tool writes reads back as a profile, unless it says it
   // found no amount column (then the user is to name one).

@@ -146,6 +146,9 @@ ProfileRead ParseProfile(std::string_view text) {
       const std::string v = FoldedCell(value);
       if (v != "last line" && v != "month end") return fail("statement end takes 'last line' or 'month end'");
       p.ends_at_month_end = v == "month end";
+    } else if (key == "account") {
+      // The bank's account number: the statement's account is checked
+      // against it, where the account is read (statement_account).
     } else if (key == "charset") {
       const std::string v = FoldedCell(value);
       if (v == "utf-8" || v == "utf8") {

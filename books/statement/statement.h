@@ -20,6 +20,10 @@ struct StatementOptions {
   bool guess = false;
   // Payroll checks (Payck) counted: yes, no, or when the statement pays one.
   std::optional<bool> payroll;
+  // The ending balance, for a file that does not give one (cents).
+  std::optional<long long> ending_balance;
+  // The account whose statement is read from a file of several.
+  std::optional<std::string> account;
 };
 
 // Exit status 0 when every line matched and the difference is zero, 1

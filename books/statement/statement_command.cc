@@ -1,5 +1,6 @@
 #include "books/statement/statement_command.h"
 
+#include "books/statement/bank_statement.h"
 #include "books/statement/statement.h"
 
 namespace tb::books {
@@ -21,6 +22,11 @@ int StatementCommand(const CommandArgs& args, BooksRun& run) {
   if (payroll && *payroll != "yes" && *payroll != "no")
     return UsageError(run.err, "--payroll takes yes or no");
   if (payroll) statement.payroll = *payroll == "yes";
+  if (const std::optional<std::string> balance = args.Value("--ending-balance")) {
+    statement.ending_balance = ParseCents(*balance);
+    if (!statement.ending_balance) return UsageError(run.err, "--ending-balance takes an amount, as 1234.56");
+  }
+  statement.account = args.Value("--account");
   const std::optional<std::string> transact = TransactOfDrive(args);
   if (!transact) return UsageError(run.err, "--drive takes A, B or C");
   statement.transact = *transact;

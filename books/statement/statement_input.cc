@@ -11,6 +11,8 @@
 #include "books/statement/csv_profile.h"
 #include "books/statement/csv_statement.h"
 #include "books/statement/ofx_statement.h"
+#include "books/statement/statement_account.h"
+#include "formats/text_table_writer.h"
 
 namespace tb::books {
 namespace {
@@ -97,6 +99,71 @@ int WriteGuess(BooksRun& run, const StatementOptions& options, const std::string
   return 0;
 }
 
+// The profile's text when there is one; nothing, with the problem, when it
+// is there and cannot be read.
+std::optional<std::string> ProfileIfThere(const std::string& path, std::string& problem, bool& there) {
+  struct stat info {};
+  there = ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+  if (!there) return std::string();
+  return ReadWhole(path, problem);
+}
+
+// The bank's account number kept in its profile, written by the first
+// --mark of a statement that names its account: that run is the user's word
+// that the statement is the bank's. A profile named with --profile is the
+// user's own and is left as it is.
+void RememberAccount(BooksRun& run, const StatementOptions& options, const std::string& account) {
+  const std::string name = DefaultProfileName(options.bank);
+  const std::string path = DataFilePath(run.settings, name);
+  bool remembered = false;
+  ChangeTextTable(run.access, run.settings, name, [&](bool exists) -> std::optional<std::string> {
+    std::string problem;
+    const std::optional<std::string> text = exists ? ReadWhole(path, problem) : std::string();
+    // Another run remembered one meanwhile: that one stands.
+    if (!text || ProfileAccount(*text)) return std::nullopt;
+    std::optional<std::string> changed = WithAccount(*text, account);
+    remembered = changed.has_value();
+    return changed;
+  });
+  if (remembered)
+    run.out << "Remembered account " << account << " as bank " << options.bank << "'s in " << path << "\n";
+}
+
+// The statement of the bank's account from the file's statements, its
+// ending balance given by --ending-balance when it has none; false, with
+// the problem said, when there is none to take.
+bool TakeStatement(BooksRun& run, const StatementOptions& options,
+                   const std::optional<std::string>& profile_text, const std::string& profile_path,
+                   std::vector<BankStatement> statements, BankStatement& taken, int& status) {
+  const std::optional<std::string> remembered = profile_text ? ProfileAccount(*profile_text) : std::nullopt;
+  const std::string whose = "the account key of " + profile_path;
+  const AccountChoice choice = ChooseAccount(statements, options.account ? options.account : remembered,
+                                             options.account ? "--account" : whose);
+  if (!choice.statement) {
+    status = FileProblem(run, options.file, 0, choice.problem);
+    return false;
+  }
+  taken = std::move(statements[*choice.statement]);
+  if (remembered && !taken.account.empty() && !SameAccount(taken.account, *remembered)) {
+    status = FileProblem(run, options.file, 0,
+                         "the statement is of account " + taken.account + ", not of account " + *remembered +
+                             " (" + whose + ")");
+    return false;
+  }
+  if (options.ending_balance) {
+    if (taken.ending_balance && *taken.ending_balance != *options.ending_balance) {
+      status = FileProblem(run, options.file, 0,
+                           "the file's ending balance is " + CentsText(*taken.ending_balance) + ", not the " +
+                               CentsText(*options.ending_balance) + " of --ending-balance");
+      return false;
+    }
+    taken.ending_balance = options.ending_balance;
+  }
+  if (options.mark && !options.profile && !remembered && !taken.account.empty())
+    RememberAccount(run, options, taken.account);
+  return true;
+}
+
 }  // namespace
 
 std::optional<StatementInput> ReadStatementInput(BooksRun& run, const StatementOptions& options,
@@ -113,11 +180,30 @@ std::optional<StatementInput> ReadStatementInput(BooksRun& run, const StatementO
   }
   StatementRead read;
   bool profile_unchecked = false;
+  const std::string profile_path = ProfilePath(run, options);
+  std::optional<std::string> profile_text;
   if (LooksLikeOfx(*bytes)) {
-    read = ReadOfxStatement(options.file, *bytes);
+    // An OFX file needs no profile; the bank's, when there, keeps its
+    // account number.
+    bool there = false;
+    profile_text = ProfileIfThere(profile_path, problem, there);
+    if (!profile_text) {
+      status = FileProblem(run, profile_path, 0, problem);
+      return std::nullopt;
+    }
+    if (!there) profile_text.reset();
+    OfxRead all = ReadOfxStatements(options.file, *bytes);
+    if (!all.Ok()) {
+      status = FileProblem(run, options.file, all.problem_line, all.problem);
+      return std::nullopt;
+    }
+    StatementInput input;
+    if (!TakeStatement(run, options, profile_text, profile_path, std::move(all.statements), input.statement,
+                       status))
+      return std::nullopt;
+    return input;
   } else {
-    const std::string profile_path = ProfilePath(run, options);
-    const std::optional<std::string> profile_text = ReadWhole(profile_path, problem);
+    profile_text = ReadWhole(profile_path, problem);
     if (!profile_text) {
       status = FileProblem(
           run, profile_path, 0,
@@ -145,7 +231,14 @@ std::optional<StatementInput> ReadStatementInput(BooksRun& run, const StatementO
     status = FileProblem(run, options.file, read.problem_line, read.problem);
     return std::nullopt;
   }
-  return StatementInput{std::move(read.statement), profile_unchecked};
+  StatementInput input;
+  input.profile_unchecked = profile_unchecked;
+  std::vector<BankStatement> statements;
+  statements.push_back(std::move(read.statement));
+  if (!TakeStatement(run, options, profile_text, profile_path, std::move(statements), input.statement,
+                     status))
+    return std::nullopt;
+  return input;
 }
 
 }  // namespace tb::books

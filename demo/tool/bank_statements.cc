@@ -13,6 +13,9 @@ std::string Cents(long long cents) {
   return text;
 }
 
+// The demo banks' account numbers, as their statements give them.
+std::string AccountNumber(int bank) { return bank == 1 ? "1002003001" : "2004005002"; }
+
 std::string OfxDate(int year, MonthDay date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d%02d%02d", year, date.month, date.day);
@@ -64,9 +67,8 @@ std::string Ofx(const BankStatementFile& s) {
       "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\r\n"
       "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>\r\n"
       "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>071000000<ACCTID>" +
-      std::string(s.bank == 1 ? "1002003001" : "2004005002") +
-      "<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n<BANKTRANLIST><DTSTART>" + OfxDate(s.year, s.start) + "<DTEND>" +
-      OfxDate(s.year, s.end) + "\r\n";
+      AccountNumber(s.bank) + "<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n<BANKTRANLIST><DTSTART>" +
+      OfxDate(s.year, s.start) + "<DTEND>" + OfxDate(s.year, s.end) + "\r\n";
   int id = 0;
   for (const BankLine& line : s.lines) {
     const char* type = line.check_number > 0 ? "CHECK" : line.cents < 0 ? "DEBIT" : "CREDIT";
@@ -85,8 +87,8 @@ std::string Ofx(const BankStatementFile& s) {
 std::string Csv(const BankStatementFile& s) {
   long long balance = s.ending_cents;
   for (const BankLine& line : s.lines) balance -= line.cents;
-  std::string csv = "Account " + std::string(s.bank == 1 ? "1002003001" : "2004005002") + " statement " +
-                    CsvDate(s.year, s.start) + " to " + CsvDate(s.year, s.end) + "\r\n";
+  std::string csv = "Account " + AccountNumber(s.bank) + " statement " + CsvDate(s.year, s.start) + " to " +
+                    CsvDate(s.year, s.end) + "\r\n";
   csv += "Date,Description,Check Number,Debit,Credit,Balance\r\n";
   for (const BankLine& line : s.lines) {
     balance += line.cents;
@@ -114,7 +116,9 @@ constexpr const char* kProfile =
     "balance = Balance\n"
     "charset = UTF-8\n"
     "# The statements run to the month's end.\n"
-    "statement end = month end\n";
+    "statement end = month end\n"
+    "# The bank's account number, as its statements give it: a statement of\n"
+    "# another account is refused.\n";
 
 }  // namespace
 
@@ -132,7 +136,10 @@ void WriteBankStatements(const std::string& out_dir, const std::vector<BankState
     // only through its lines.
     if (!s.lines.empty()) Write(out_dir + "/" + StatementFileName(s, "csv"), Csv(s));
   }
-  for (const char* profile : {"bank1.profile", "bank2.profile"}) Write(out_dir + "/" + profile, kProfile);
+  for (const int bank : {1, 2}) {
+    Write(out_dir + "/bank" + std::to_string(bank) + ".profile",
+          std::string(kProfile) + "account = " + AccountNumber(bank) + "\n");
+  }
 }
 
 }  // namespace tb::demo

@@ -80,19 +80,19 @@ TEST(BooksCli, UsageErrorsExitWithStatus2) {
 
 TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
   const BooksResult r = RunBooks({});
-  EXPECT_EQ(
-      r.err,
-      "tallybook: no command given\n"
-      "Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n"
-      "       tallybook [--dir DIR] check [--drive A|B|C]\n"
-      "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
-      "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
-      "                 [--mark] [--payroll yes|no] | statement FILE.csv --guess [--bank N | --profile P]\n"
-      "       tallybook [--dir DIR] 1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
-      "                 [--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]\n"
-      "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
-      "       tallybook --help | --version\n"
-      "Try 'tallybook --help' for more information.\n");
+  EXPECT_EQ(r.err,
+            "tallybook: no command given\n"
+            "Usage: tallybook [--dir DIR] export [--year YYYY] [--drive A|B|C]\n"
+            "       tallybook [--dir DIR] check [--drive A|B|C]\n"
+            "       tallybook [--dir DIR] dump [--as KIND] FILE\n"
+            "       tallybook [--dir DIR] statement FILE --bank 1|2 [--drive A|B|C] [--profile PROFILE]\n"
+            "                 [--mark] [--payroll yes|no] [--ending-balance AMOUNT] [--account NUMBER]\n"
+            "                 | statement FILE.csv --guess [--bank N | --profile P]\n"
+            "       tallybook [--dir DIR] 1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
+            "                 [--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]\n"
+            "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
+            "       tallybook --help | --version\n"
+            "Try 'tallybook --help' for more information.\n");
   const std::string help = RunBooks({"--help"}).out;
   EXPECT_NE(help.find("\nOptions:\n"
                       "  --dir DIR        the data directory\n"

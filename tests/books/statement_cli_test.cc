@@ -278,6 +278,137 @@ TEST(StatementCliTest, AnOfxCutShortOrShapedAsNoStatementIsStatusTwo) {
   }
 }
 
+TEST(StatementCliTest, AnEndingBalanceForAFileWithoutOne) {
+  const std::string whole = FebruaryOfx(kBalanced, false);
+  const size_t ledger = whole.find("<LEDGERBAL>");
+  const std::string without =
+      whole.substr(0, ledger) + whole.substr(whole.find("</LEDGERBAL>") + std::string("</LEDGERBAL>").size());
+  const struct {
+    std::string file;
+    std::vector<std::string> more;
+    int status;
+    const char* text;
+  } cases[] = {
+      {without, {}, 1, "  (not worked out: the statement file gives no ending balance)\n"},
+      {without, {"--ending-balance", "2643.75"}, 0, " Difference, Should be Zero                    $0.00\n"},
+      {without, {"--ending-balance=2,643.75"}, 0, "Ending balance: 2643.75\n"},
+      {without, {"--ending-balance", "2600"}, 1, " Difference, Should be Zero                   $43.75\n"},
+      {whole, {"--ending-balance", "2643.75"}, 0, " Difference, Should be Zero                    $0.00\n"},
+      {whole,
+       {"--ending-balance", "2600.00"},
+       2,
+       "feb.ofx: the file's ending balance is 2643.75, not the 2600.00 of --ending-balance\n"},
+      {without, {"--ending-balance", "about 2600"}, 2, "tallybook: --ending-balance takes an amount"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    DemoBooks books;
+    books.dir.Write("feb.ofx", c.file);
+    std::vector<std::string> args = {"statement", books.dir.path() + "/feb.ofx", "--bank", "1"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const BooksResult r = books.Run(args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
+  }
+}
+
+std::string OfAccount(const std::string& ofx, const std::string& account) {
+  return Replaced(ofx, "<ACCTID>77<", "<ACCTID>" + account + "<");
+}
+
+TEST(StatementCliTest, TheFirstMarkRemembersTheAccountAndAnotherIsRefused) {
+  DemoBooks books;
+  books.dir.Write("feb.ofx", FebruaryOfx(kBalanced, false));
+  books.dir.Write("other.ofx", OfAccount(FebruaryOfx(kBalanced, false), "88"));
+  // Reading alone remembers nothing.
+  const BooksResult read = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_FALSE(books.dir.Exists("bank1.profile"));
+  const BooksResult first = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.find("Remembered account 77 as bank 1's in " + books.dir.path() + "/bank1.profile\n"),
+            0u)
+      << first.out;
+  EXPECT_NE(books.dir.Read("bank1.profile").find("\naccount = 77\n"), std::string::npos);
+
+  const std::string transact = books.dir.Read("TRANSACT");
+  const BooksResult other =
+      books.Run({"statement", books.dir.path() + "/other.ofx", "--bank", "1", "--mark"});
+  EXPECT_EQ(other.status, 2);
+  EXPECT_EQ(other.out, "");
+  EXPECT_EQ(other.err,
+            "tallybook: " + books.dir.path() +
+                "/other.ofx: the statement is of account 88, not of account 77 (the account key of " +
+                books.dir.path() + "/bank1.profile)\n");
+  EXPECT_EQ(books.dir.Read("TRANSACT"), transact);
+  // Bank 2 has an account of its own.
+  const BooksResult bank2 = books.Run({"statement", books.dir.path() + "/other.ofx", "--bank", "2"});
+  EXPECT_NE(bank2.status, 2) << bank2.err;
+  const BooksResult again = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1", "--mark"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out.find("Remembered"), std::string::npos);
+}
+
+TEST(StatementCliTest, ACsvProfileKeepsItsLayoutAndGainsTheAccount) {
+  DemoBooks books;
+  const std::string profile = "date = Date\namount = Amount\ndescription = Description\n";
+  books.dir.Write("bank1.profile", profile + "account = 1002-003\n");
+  books.dir.Write("s.csv", "Date,Description,Amount\n02/06/2026,CHECK 1003,-1200.00\n");
+  const BooksResult csv = books.Run({"statement", books.dir.path() + "/s.csv", "--bank", "1", "--mark"});
+  EXPECT_NE(csv.out.find("MATCHED: 1\n"), std::string::npos) << csv.out << csv.err;
+  // The number the same with or without its dashes.
+  books.dir.Write("feb.ofx", OfAccount(FebruaryOfx(kBalanced, false), "1002003"));
+  const BooksResult ofx = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "1"});
+  EXPECT_EQ(ofx.status, 0) << ofx.err;
+  books.dir.Write("bank2.profile", profile);
+  const BooksResult marked = books.Run({"statement", books.dir.path() + "/feb.ofx", "--bank", "2", "--mark"});
+  EXPECT_EQ(books.dir.Read("bank2.profile"),
+            profile +
+                "# The bank's account number, as its statements give it: a statement of\n"
+                "# another account is refused.\naccount = 1002003\n");
+}
+
+TEST(StatementCliTest, AFileOfSeveralAccountsTakesTheBanksOrTheOneAsked) {
+  // Checking (77) with February's lines, then savings (99) with one.
+  std::string two = FebruaryOfx(kBalanced, false);
+  const size_t end = two.find("</STMTTRNRS>") + std::string("</STMTTRNRS>").size();
+  two.insert(end,
+             "<STMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+             "<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>99<ACCTTYPE>SAVINGS</BANKACCTFROM>\n"
+             "<BANKTRANLIST><DTSTART>20260201<DTEND>20260228\n"
+             "<STMTTRN><TRNTYPE>INT<DTPOSTED>20260228<TRNAMT>1,001.25<FITID>1<NAME>INTEREST</STMTTRN>\n"
+             "</BANKTRANLIST><LEDGERBAL><BALAMT>3,001.25<DTASOF>20260228</LEDGERBAL></STMTRS></STMTTRNRS>\n");
+  DemoBooks books;
+  books.dir.Write("both.qfx", two);
+  const std::string path = books.dir.path() + "/both.qfx";
+  const BooksResult listed = books.Run({"statement", path, "--bank", "1", "--mark"});
+  EXPECT_EQ(listed.status, 2);
+  EXPECT_EQ(listed.err,
+            "tallybook: " + path +
+                ": the file holds the statements of 2 accounts; name the one with --account NUMBER:\n"
+                "  77\n  99\n");
+  const BooksResult checking = books.Run({"statement", path, "--bank", "1", "--account", "77"});
+  EXPECT_EQ(checking.status, 0) << checking.out << checking.err;
+  EXPECT_NE(checking.out.find("account 77: 2026-02-01 to 2026-02-28, lines: 3\n"), std::string::npos)
+      << checking.out;
+  const BooksResult none = books.Run({"statement", path, "--bank", "1", "--account", "55"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("the file holds no statement of account 55 (--account); it holds:\n  77\n  99\n"),
+            std::string::npos)
+      << none.err;
+  books.dir.Write("bank2.profile", "account = 99\n");
+  const BooksResult savings = books.Run({"statement", path, "--bank", "2"});
+  EXPECT_NE(savings.out.find("account 99: 2026-02-01 to 2026-02-28, lines: 1\n"), std::string::npos)
+      << savings.out << savings.err;
+  EXPECT_NE(savings.out.find("Ending balance: 3001.25\n"), std::string::npos) << savings.out;
+  EXPECT_NE(savings.out.find("deposit, 2026-02-28, 1001.25, \"INTEREST\""), std::string::npos) << savings.out;
+  // The bank's account and another asked for: refused with both.
+  const BooksResult crossed = books.Run({"statement", path, "--bank", "2", "--account", "77"});
+  EXPECT_EQ(crossed.status, 2);
+  EXPECT_NE(crossed.err.find("the statement is of account 77, not of account 99"), std::string::npos)
+      << crossed.err;
+}
+
 TEST(StatementCliTest, GuessWritesADraftOnce) {
   DemoBooks books;
   books.dir.Write("s.csv",

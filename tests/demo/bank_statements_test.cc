@@ -32,6 +32,19 @@ TEST(BankStatementsTest, TheLastStatementsMatchTheBook) {
   EXPECT_EQ(dir.Read("Payck"), payck);
 }
 
+TEST(BankStatementsTest, EachBanksProfileKnowsItsAccount) {
+  TempDir dir;
+  MakeLedgerDemo(dir);
+  const std::string transact = dir.Read("TRANSACT");
+  const BooksResult r = RunBooks(
+      {"--dir", dir.path(), "statement", dir.path() + "/bank1-2024-11.ofx", "--bank", "2", "--mark"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the statement is of account 1002003001, not of account 2004005002"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.Read("TRANSACT"), transact);
+}
+
 TEST(BankStatementsTest, TheEarlierStatementBeforeItsChecksWereMarked) {
   // October's statement found checks paid that were cleared since; the
   // statement still matches every one of its lines.
