@@ -21,6 +21,10 @@ bool ReconciliationWalk::take(long n, const uint8_t* bytes, WalkedRecord& walked
   walked.day = bytes[t::day.offset];
   walked.check_number = transaction_bytes::check_number_of(bytes);
   walked.cleared = bytes[t::cleared.offset] == 'Y';
+  // The book's order gives a record's year: the records before the
+  // statement's end in the book are of the statement's year, so month and
+  // day place them. A book that holds next year's first entries after its
+  // December's will place those here, after every statement of its year.
   walked.after = after_statement_day(end_, walked.month, walked.day);
   if (!walked.after) {
     const Field& balance = bank_ == 1 ? t::bank1_balance : t::bank2_balance;

@@ -22,15 +22,7 @@ bool PlainlyNotACheck(const StatementLine& line) {
 }  // namespace
 
 long BookDayNumber(int month, int day, const StatementDate& statement_end) {
-  // Book dates mostly lie before a statement's end and seldom long after
-  // it: within the 330 days before it to the 35 after.
-  constexpr long kDaysBefore = 330;
-  constexpr long kDaysAfter = 35;
-  const long end = DayNumber(statement_end);
-  long number = DayNumber({statement_end.year, month, day});
-  if (number > end + kDaysAfter) number = DayNumber({statement_end.year - 1, month, day});
-  if (number <= end - kDaysBefore) number = DayNumber({statement_end.year + 1, month, day});
-  return number;
+  return DayNumber({statement_end.year, month, day});
 }
 
 Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items,

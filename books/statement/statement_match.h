@@ -54,8 +54,12 @@ struct Matching {
   std::vector<bool> item_used;   // one per book item: on some line's MATCHED or ALREADY CLEARED
 };
 
-// A book date has no year: it is given the one that puts it within the 330
-// days before the statement's last day or the 35 after.
+// A book date has no year: the book's order gives it. A book is one year,
+// and its records before the statement's end in it are of the statement's
+// year, so that a 3 January record is never taken for the January after a
+// December statement. (A book that holds next year's first entries after
+// its December's is the year's end's to place; the reconciliation walk in
+// book/ marks where.)
 long BookDayNumber(int month, int day, const StatementDate& statement_end);
 
 // The rules, in order:

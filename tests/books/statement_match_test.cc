@@ -209,11 +209,11 @@ TEST(StatementMatchTest, Rules) {
        {Line(2026, 1, 8, 100, 3001)},
        {Check(3001, 1, 5, 100), Deposit(1, 8, 100)},
        {{Outcome::kMatched, {1}}}},
-      {"December's deposit on January's statement",
-       StatementDate{2027, 1, 31},
-       {Line(2027, 1, 2, 52975)},
-       {Deposit(12, 30, 52975)},
-       {{Outcome::kMatched, {0}}}},
+      {"a record of 3 January is no match for a line of 30 December",
+       StatementDate{2026, 12, 31},
+       {Line(2026, 12, 30, 52975)},
+       {Deposit(1, 3, 52975)},
+       {{Outcome::kStatementOnly, {}}}},
       {"January's book record on January's statement of the next year",
        StatementDate{2027, 1, 31},
        {Line(2027, 1, 2, 700)},
@@ -296,10 +296,11 @@ TEST(StatementMatchTest, CorrectedCheckMatchesItsNet) {
 }
 
 TEST(StatementMatchTest, BookDatesTakeTheStatementsYear) {
-  EXPECT_EQ(BookDayNumber(12, 28, {2027, 1, 31}), DayNumber({2026, 12, 28}));
+  EXPECT_EQ(BookDayNumber(12, 28, {2027, 1, 31}), DayNumber({2027, 12, 28}));
   EXPECT_EQ(BookDayNumber(1, 5, {2027, 1, 31}), DayNumber({2027, 1, 5}));
   EXPECT_EQ(BookDayNumber(3, 1, {2026, 12, 31}), DayNumber({2026, 3, 1}));
-  EXPECT_EQ(BookDayNumber(1, 5, {2026, 12, 31}), DayNumber({2027, 1, 5}));
+  EXPECT_EQ(BookDayNumber(1, 2, {2026, 12, 30}), DayNumber({2026, 1, 2}));
+  EXPECT_EQ(BookDayNumber(1, 3, {2026, 12, 30}), DayNumber({2026, 1, 3}));
   EXPECT_EQ(BookDayNumber(6, 30, {2026, 12, 31}), DayNumber({2026, 6, 30}));
 }
 

@@ -109,5 +109,26 @@ TEST(StatementWalkTest, RecordsOutOfDateOrderCountByTheirOwnDate) {
   }
 }
 
+// A December statement against a book whose first record is the balance
+// from last year (2 January) and which holds a deposit of 3 January: both
+// are of the statement's year, the one no deposit in transit, the other no
+// match for a 30 December line of its amount.
+TEST(StatementWalkTest, BookRecordsAreOfTheStatementsYear) {
+  DemoBooks books({Entry(1, 2, 0, 6412.37, "Balance from last year", 6412.37),
+                   Entry(1, 3, 0, 529.75, "Takings", 6942.12), Entry(12, 10, 3100, 100, "Stain", 6842.12)});
+  books.dir.Write("dec.csv",
+                  "Date,Check,Amount,Balance\n12/12/2026,3100,-100.00,6842.12\n"
+                  "12/30/2026,,529.75,7371.87\n");
+  books.dir.Write("bank1.profile", kProfile);
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/dec.csv", "--bank", "1"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("MATCHED: 1\n  check 3100, 2026-12-12, 100.00\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ON THE STATEMENT ONLY: 1\n  deposit, 2026-12-30, 529.75\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("IN THE BOOK ONLY: 0\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("in transit:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Difference, Should be Zero                 -$529.75\n"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace tb::test
