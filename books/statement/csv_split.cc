@@ -63,7 +63,12 @@ std::vector<SplitRow> SplitCsv(std::string_view text, char delimiter, std::strin
         row.last_line = line;
         cell += ' ';
       } else {
-        cell += c;
+        // The run of plain characters up to the next quote or line end,
+        // taken at once.
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != '"' && text[end] != '\n' && text[end] != '\r') ++end;
+        cell.append(text.substr(i, end - i));
+        i = end - 1;
       }
       continue;
     }
@@ -82,7 +87,12 @@ std::vector<SplitRow> SplitCsv(std::string_view text, char delimiter, std::strin
       end_row(i);
       row_start = i + 1;
     } else {
-      cell += c;
+      size_t end = i + 1;
+      while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\n' &&
+             text[end] != '\r')
+        ++end;
+      cell.append(text.substr(i, end - i));
+      i = end - 1;
       cell_started = true;
     }
   }

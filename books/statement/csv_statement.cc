@@ -81,6 +81,13 @@ size_t ExpectedCells(const std::vector<SplitRow>& rows, size_t first,
   return best;
 }
 
+std::string_view TrimmedView(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool IsBlank(const std::string& cell) {
   return std::all_of(cell.begin(), cell.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
@@ -199,6 +206,8 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
 
   BankStatement& statement = read.statement;
   std::vector<BalanceRow> balances;
+  long start_day = 0;
+  long end_day = 0;
   for (size_t r = first; r < rows.size(); ++r) {
     const SplitRow& row = rows[r];
     const auto fail = [&](const std::string& problem) {
@@ -206,10 +215,24 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
       read.problem_line = row.line;
       return read;
     };
-    const auto cell = [&](int index) -> std::string {
+    // A cell without the blanks around it, not copied: a statement says
+    // thousands of them.
+    const auto cell = [&](int index) -> std::string_view {
       return index >= 0 && static_cast<size_t>(index) < row.cells.size()
-                 ? TrimmedCell(row.cells[static_cast<size_t>(index)])
-                 : std::string();
+                 ? TrimmedView(row.cells[static_cast<size_t>(index)])
+                 : std::string_view();
+    };
+    const auto quoted = [](std::string_view text) { return "'" + std::string(text) + "'"; };
+    // A figure that the other decimal mark reads says so.
+    const auto not_an_amount = [&](const char* what, std::string_view text) {
+      const DecimalMark other =
+          profile.decimal_mark == DecimalMark::kPoint ? DecimalMark::kComma : DecimalMark::kPoint;
+      std::string problem = std::string("the ") + what + " " + quoted(text) + " is not an amount";
+      if (ParseCents(text, other))
+        problem += other == DecimalMark::kComma
+                       ? " (is the decimal mark a comma? say 'decimal mark = comma')"
+                       : " (is the decimal mark a point? say 'decimal mark = point')";
+      return fail(problem);
     };
     if (!LineBreaksAreSound(row, cells))
       return fail("a quoted cell runs on past the end of its line (a quote not closed?)");
@@ -230,13 +253,13 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     }
     if (pending) continue;
 
-    const std::string date_text = cell(c.date);
+    const std::string_view date_text = cell(c.date);
     const auto date = ParseDate(date_text, profile.date_format);
     // The figures' cells, each trimmed once.
-    const std::string amount_text = cell(c.amount);
-    const std::string debit_text = cell(c.debit);
-    const std::string credit_text = cell(c.credit);
-    const std::string balance_text = cell(c.balance);
+    const std::string_view amount_text = cell(c.amount);
+    const std::string_view debit_text = cell(c.debit);
+    const std::string_view credit_text = cell(c.credit);
+    const std::string_view balance_text = cell(c.balance);
     const bool no_amount = c.amount >= 0 ? amount_text.empty() : debit_text.empty() && credit_text.empty();
     if (!date) {
       // A total, a balance or a note of several cells; a line with an
@@ -245,18 +268,23 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
                                              : ParseCents(debit_text, profile.decimal_mark).has_value() ||
                                                    ParseCents(credit_text, profile.decimal_mark).has_value();
       if (!amount_read || IsSummaryText(FirstFilledCell(row))) continue;
-      return fail("the date '" + date_text + "' does not fit the format " + profile.date_format);
+      return fail("the date " + quoted(date_text) + " does not fit the format " + profile.date_format);
     }
     std::optional<long long> balance;
     if (!balance_text.empty()) {
-      const std::string& value = balance_text;
-      balance = ParseCents(value, profile.decimal_mark);
-      if (!balance) return fail("the balance '" + value + "' is not an amount");
+      balance = ParseCents(balance_text, profile.decimal_mark);
+      if (!balance) return not_an_amount("balance", balance_text);
     }
     const long day = DayNumber(*date);
     const auto widen = [&] {
-      if (!statement.start || day < DayNumber(*statement.start)) statement.start = *date;
-      if (!statement.end || day > DayNumber(*statement.end)) statement.end = *date;
+      if (!statement.start || day < start_day) {
+        statement.start = *date;
+        start_day = day;
+      }
+      if (!statement.end || day > end_day) {
+        statement.end = *date;
+        end_day = day;
+      }
     };
     if (no_amount && balance) {
       // An opening or closing balance: no line, but a balance the lines
@@ -273,33 +301,32 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     line.place = row.line;
     line.date = *date;
     if (c.amount >= 0) {
-      const std::string& value = amount_text;
-      const auto cents = ParseCents(value, profile.decimal_mark);
-      if (!cents) return fail("the amount '" + value + "' is not an amount");
+      const auto cents = ParseCents(amount_text, profile.decimal_mark);
+      if (!cents) return not_an_amount("amount", amount_text);
       if (c.indicator >= 0) {
-        const std::string said = cell(c.indicator);
+        const std::string_view said = cell(c.indicator);
         const auto debit = IndicatesDebit(said, profile.debit_indicator, profile.credit_indicator);
-        if (!debit) return fail("the indicator '" + said + "' says neither debit nor credit");
+        if (!debit) return fail("the indicator " + quoted(said) + " says neither debit nor credit");
         const long long magnitude = *cents < 0 ? -*cents : *cents;
         line.cents = *debit ? -magnitude : magnitude;
       } else {
         line.cents = profile.debit_positive ? -*cents : *cents;
       }
     } else {
-      const std::string& debit = debit_text;
-      const std::string& credit = credit_text;
+      const std::string_view debit = debit_text;
+      const std::string_view credit = credit_text;
       const auto debit_cents =
           debit.empty() ? std::optional<long long>(0) : ParseCents(debit, profile.decimal_mark);
       const auto credit_cents =
           credit.empty() ? std::optional<long long>(0) : ParseCents(credit, profile.decimal_mark);
-      if (!debit_cents) return fail("the debit '" + debit + "' is not an amount");
-      if (!credit_cents) return fail("the credit '" + credit + "' is not an amount");
+      if (!debit_cents) return not_an_amount("debit", debit);
+      if (!credit_cents) return not_an_amount("credit", credit);
       if (*debit_cents != 0 && *credit_cents != 0) return fail("the line has both a debit and a credit");
       // A debit column's figure is money out whichever sign it is written with.
       line.cents = *debit_cents != 0 ? -(*debit_cents < 0 ? -*debit_cents : *debit_cents) : *credit_cents;
     }
     if (c.check >= 0) {
-      const std::string value = cell(c.check);
+      const std::string_view value = cell(c.check);
       long number = 0;
       int digits = 0;
       for (const char ch : value) {

@@ -95,6 +95,9 @@ TEST(CsvStatementTest, DecimalCommaFilesReadToTheCent) {
   const StatementRead wrong = ReadCsvStatement(csv, Profile(keys));
   EXPECT_FALSE(wrong.Ok());
   EXPECT_EQ(wrong.problem_line, 2) << wrong.problem;
+  EXPECT_NE(wrong.problem.find("is not an amount (is the decimal mark a comma? say 'decimal mark = comma')"),
+            std::string::npos)
+      << wrong.problem;
 }
 
 TEST(CsvStatementTest, AmountsMustAddUpToTheBalances) {
@@ -205,6 +208,30 @@ TEST(CsvStatementTest, AQuoteLeftOpenIsRefusedAtItsLine) {
     EXPECT_EQ(kept.statement.lines[0].description, "CHECK 3075 LUMBER YARD");
     EXPECT_EQ(kept.statement.lines[0].cents, -115929);
     EXPECT_EQ(kept.statement.lines[1].place, 4);
+  }
+}
+
+TEST(SplitCsvTest, CellsAsSpreadsheetsWriteThem) {
+  const struct {
+    const char* text;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"a,\"b,c\",d", {"a", "b,c", "d"}},
+      {"a,5\" PIPE,d", {"a", "5\" PIPE", "d"}},
+      {"\"say \"\"hi\"\"\",,", {"say \"hi\"", "", ""}},
+      {"  \"x\",y", {"x", "y"}},
+      {"a;b,c", {"a;b", "c"}},
+      {"\xEF\xBB\xBF"
+       "Date,Amount",
+       {"Date", "Amount"}},
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    long line = 0;
+    const std::vector<SplitRow> rows = SplitCsv(c.text, ',', problem, line);
+    ASSERT_EQ(rows.size(), 1u) << c.text;
+    EXPECT_EQ(rows[0].cells, c.cells) << c.text;
+    EXPECT_TRUE(problem.empty()) << c.text;
   }
 }
 

@@ -1,5 +1,5 @@
-// CSV statements as banks in the US, the UK, Canada, Australia, Germany
-// and the Netherlands let them be downloaded (tests/books/statements, one
+// CSV statements as banks in the US, the UK, Canada, Australia, Germany,
+// the Netherlands and France let them be downloaded (tests/books/statements, one
 // file each), all of the same February of the demo book's bank 1: each is
 // read through the draft --guess writes, unchanged, to the same lines, and
 // matched to the same records.
@@ -52,6 +52,7 @@ const Truth kBanks[] = {
     {"de-deutschebank.csv", false, kFirstLine},
     {"nl-ing.csv", false, kFirstLine},
     {"nl-rabobank.csv", true, kFirstLine},
+    {"fr-creditagricole.csv", false, kFirstLine},
 };
 
 // The bank's lines of February, oldest first: checks 1003 and 1006 paid,
