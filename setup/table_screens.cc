@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "book/form_lines.h"
 #include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
@@ -217,6 +218,39 @@ void edit_classes(Console& con, std::vector<ClassRow>& classes, const ListStore<
   run_list_editor(con, editor);
 }
 
+namespace {
+
+// The words of the text in lines of at most `width` characters.
+std::vector<std::string> wrapped(const std::string& text, size_t width) {
+  std::vector<std::string> lines{""};
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + word.substr(0, width);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The contractor is stored as typed; a line that will not make a valid
+// Form 1099-NEC is said now, while it is easy to put right.
+void warn_of_form_lines(Console& con, long number, const Contractor& row) {
+  const std::vector<std::string> problems =
+      form_line_problems(row.name, row.street, row.city_state_zip, row.id_number);
+  if (problems.empty()) return;
+  ShowLine(con, " Contractor " + std::to_string(number) + " will not make a valid Form 1099-NEC:");
+  for (const std::string& problem : problems) {
+    const std::vector<std::string> lines = wrapped(problem, 74);
+    for (size_t i = 0; i < lines.size(); ++i) ShowLine(con, (i == 0 ? "   - " : "     ") + lines[i]);
+  }
+  press_any_key(con);
+}
+
+}  // namespace
+
 void edit_contractors(Console& con) {
   std::vector<Contractor> contractors;
   constexpr long kPerPage = 24;  // two columns of rows 12-23
@@ -252,6 +286,7 @@ void edit_contractors(Console& con) {
     long number = n;
     const RowOutcome outcome = change_contractor(con, {.number = n, .as_read = as_read, .row = row}, number);
     show_row_outcome(con, editor, n, outcome, number);
+    if (outcome == RowOutcome::kMade) warn_of_form_lines(con, number, row);
   };
   run_list_editor(con, editor);
 }

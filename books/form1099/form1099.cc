@@ -23,7 +23,7 @@ std::string RightAligned(const std::string& text, size_t width) {
 
 std::string TinText(const TinReading& tin) {
   if (tin.kind == TinKind::kNone) return "-";
-  return std::string(TinKindName(tin.kind)) + ' ' + tin.Dashed();
+  return std::string(tin_kind_name(tin.kind)) + ' ' + tin.Dashed();
 }
 
 void WritePayer(std::ostream& out, const NecParty& payer) {

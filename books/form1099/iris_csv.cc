@@ -223,7 +223,7 @@ struct Filler {
     switch (column.field) {
       case Field::kFormType: return "1099-NEC";
       case Field::kTaxYear: return std::to_string(filing.year);
-      case Field::kTinType: return std::string(TinKindName(party.tin.kind));
+      case Field::kTinType: return std::string(tin_kind_name(party.tin.kind));
       case Field::kTin: return party.tin.Dashed();
       case Field::kNameType: return person ? "I" : "B";
       case Field::kNameLine1: return person ? "" : party.name;
@@ -350,7 +350,7 @@ IrisFiles MakeIrisFiles(const NecFiling& filing, const std::vector<std::string>&
     // CONTRACT keeps one name line; a person's is filed in its parts.
     const PersonName person = SplitPersonName(r->recipient.name);
     result.warnings.push_back("contractor " + std::to_string(r->number) + " " + r->recipient.name + ": an " +
-                              std::string(TinKindName(kind)) + "'s name goes in as first '" + person.first +
+                              std::string(tin_kind_name(kind)) + "'s name goes in as first '" + person.first +
                               "', middle '" + person.middle + "', last '" + person.last +
                               "': see that it is the person's name");
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "book/contractor_totals.h"
+#include "book/form_lines.h"
 #include "books/transact_book.h"
 #include "formats/company_file.h"
 #include "formats/contract.h"
@@ -22,12 +23,10 @@ NecParty ReadParty(std::string_view name, std::string_view street, std::string_v
   party.name = Trimmed(utf8_from_cp437(name));
   party.street = Trimmed(utf8_from_cp437(street));
   party.city_state_zip = Trimmed(utf8_from_cp437(city_state_zip));
-  party.place = SplitCityStateZip(party.city_state_zip);
-  party.tin = ReadTin(Trimmed(utf8_from_cp437(id_number)));
-  if (party.name.empty()) party.problems.emplace_back("name missing");
-  if (party.street.empty()) party.problems.emplace_back("street missing");
-  if (!party.place.problem.empty()) party.problems.push_back("address: " + party.place.problem);
-  if (!party.tin.Usable()) party.problems.push_back("TIN " + party.tin.problem);
+  party.place = split_city_state_zip(party.city_state_zip);
+  party.tin_text = Trimmed(utf8_from_cp437(id_number));
+  party.tin = read_tin(party.tin_text);
+  party.problems = form_line_problems(party.name, party.street, party.city_state_zip, party.tin_text);
   return party;
 }
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "book/tin.h"
+#include "book/us_address.h"
 #include "books/book_files.h"
-#include "books/form1099/tin.h"
-#include "books/form1099/us_address.h"
 
 namespace tb::books {
 
@@ -22,6 +22,7 @@ struct NecParty {
   // The city, state and ZIP line as stored, and its parts.
   std::string city_state_zip;
   CityStateZip place;
+  std::string tin_text;
   TinReading tin;
   // What must be put right before a form can name this party.
   std::vector<std::string> problems;

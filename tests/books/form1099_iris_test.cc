@@ -218,12 +218,12 @@ TEST(Form1099Iris, ANegativeTotalIsRefusedByName) {
 TEST(Form1099Iris, MoreThanAHundredReturnsGoIntoNumberedFiles) {
   books::NecFiling filing;
   filing.year = 2026;
-  filing.payer.tin = books::ReadTin("37-1234567");
+  filing.payer.tin = read_tin("37-1234567");
   for (long n = 1; n <= 101; ++n) {
     books::NecReturn r;
     r.number = n;
     r.recipient.name = "Contractor " + std::to_string(n);
-    r.recipient.tin = books::ReadTin("36-0000" + std::to_string(100 + n));
+    r.recipient.tin = read_tin("36-0000" + std::to_string(100 + n));
     r.cents = 200000 + n;
     r.due = true;
     filing.contractors.push_back(r);

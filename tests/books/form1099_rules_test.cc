@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "book/tin.h"
+#include "book/us_address.h"
 #include "books/form1099/filing_year.h"
 #include "books/form1099/nec_returns.h"
-#include "books/form1099/tin.h"
-#include "books/form1099/us_address.h"
 
 namespace tb::books {
 namespace {
@@ -41,7 +41,7 @@ TEST(Form1099Rules, TinKindByItsFormAndWhatKeepsItOffAForm) {
       {"12-345/6789", TinKind::kNone, "12345", "", "holds characters other than digits and dashes"},
   };
   for (const Case& c : cases) {
-    const TinReading tin = ReadTin(c.text);
+    const TinReading tin = read_tin(c.text);
     EXPECT_EQ(tin.kind, c.kind) << c.text;
     EXPECT_EQ(tin.Dashed(), c.dashed) << c.text;
     EXPECT_EQ(tin.LastFour(), c.last_four) << c.text;
@@ -90,7 +90,7 @@ TEST(Form1099Rules, CityStateAndZipSplitFromTheEnd) {
       {"", "", "", "", "the city, state and ZIP line is empty"},
   };
   for (const Case& c : cases) {
-    const CityStateZip split = SplitCityStateZip(c.line);
+    const CityStateZip split = split_city_state_zip(c.line);
     EXPECT_EQ(split.city, c.city) << c.line;
     EXPECT_EQ(split.state, c.state) << c.line;
     EXPECT_EQ(split.zip, c.zip) << c.line;

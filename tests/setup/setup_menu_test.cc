@@ -111,7 +111,8 @@ TEST(SetupMenuTest, TheCompanyLinesKeepTheirCommaAndAQuoteIsRefusedAtTheField) {
 
 TEST(SetupMenuTest, AContractorIsChangedInPlaceWithItsTotalKept) {
   Company company(
-      "xE1<ret>Dale Plumbing & Heat<ret><ret><ret><ret>2<ret>Rosa<ret>1 Oak<ret>Chatham<ret>37<ret>0<ret>0");
+      // Rosa's lines make no valid 1099-NEC: a key after the warning.
+      "xE1<ret>Dale Plumbing & Heat<ret><ret><ret><ret>2<ret>Rosa<ret>1 Oak<ret>Chatham<ret>37<ret>x0<ret>0");
   Record record(contract_layout::kLength);
   record.SetText(contract_layout::name, "Dale Plumbing");
   record.SetText(contract_layout::street, "88 Canal Road");
@@ -129,6 +130,26 @@ TEST(SetupMenuTest, AContractorIsChangedInPlaceWithItsTotalKept) {
   const Record second = ContractAt(contract, 2);
   EXPECT_EQ(second.GetText(contract_layout::name), test::Padded("Rosa", 30));
   EXPECT_EQ(second.GetDouble(contract_layout::total_paid), 0);
+}
+
+TEST(SetupMenuTest, AContractorWhoseLinesMakeNoValidFormIsWarnedOfOnceStored) {
+  Company bad("xE1<ret>Rosa<ret>1 Oak<ret>Chatham<ret>37<ret>");
+  EXPECT_EQ(bad.Run(), -1);
+  const std::string rows = bad.s.Rows(1, 25);
+  EXPECT_NE(rows.find("\n Contractor 1 will not make a valid Form 1099-NEC:\n"
+                      "   - address: 'Chatham' ends in no ZIP code (12345 or 12345-6789): a foreign\n"
+                      "     address, or one that cannot be split into city, state and ZIP\n"
+                      "   - TIN has 2 digits, not 9\n"),
+            std::string::npos)
+      << rows;
+  // Stored as typed all the same.
+  EXPECT_EQ(ContractAt(bad.s.dir.Read("CONTRACT"), 1).GetText(contract_layout::id_number),
+            test::Padded("37", 20));
+
+  Company good(
+      "xE1<ret>Rosa Alvarez Electric<ret>1430 Lincoln Avenue<ret>Chatham, IL 62629<ret>37-5550142<ret>");
+  EXPECT_EQ(good.Run(), -1);
+  EXPECT_EQ(good.s.Rows(1, 25).find("Form 1099-NEC"), std::string::npos) << good.s.Rows(1, 25);
 }
 
 TEST(SetupMenuTest, MoreClassesThanTheMenuHoldsAreListedAPageAtATime) {

@@ -1,8 +1,8 @@
-#include "books/form1099/tin.h"
+#include "book/tin.h"
 
 #include <vector>
 
-namespace tb::books {
+namespace tb {
 namespace {
 
 // The middle pairs the ITINs are issued with.
@@ -47,7 +47,7 @@ std::string TinReading::LastFour() const {
   return (kind == TinKind::kEin ? "**-***" : "***-**-") + digits.substr(5);
 }
 
-std::string_view TinKindName(TinKind kind) {
+std::string_view tin_kind_name(TinKind kind) {
   switch (kind) {
     case TinKind::kEin: return "EIN";
     case TinKind::kSsn: return "SSN";
@@ -57,7 +57,7 @@ std::string_view TinKindName(TinKind kind) {
   return "";
 }
 
-TinReading ReadTin(std::string_view text) {
+TinReading read_tin(std::string_view text) {
   TinReading tin;
   std::vector<size_t> groups;
   bool in_group = false;
@@ -97,4 +97,4 @@ TinReading ReadTin(std::string_view text) {
   return tin;
 }
 
-}  // namespace tb::books
+}  // namespace tb

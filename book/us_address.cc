@@ -1,10 +1,10 @@
-#include "books/form1099/us_address.h"
+#include "book/us_address.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-namespace tb::books {
+namespace tb {
 namespace {
 
 constexpr std::array<std::string_view, 62> kStateCodes{
@@ -39,11 +39,11 @@ std::string_view LastWord(std::string_view& line) {
 
 }  // namespace
 
-bool IsUsStateCode(std::string_view code) {
+bool is_us_state_code(std::string_view code) {
   return std::find(kStateCodes.begin(), kStateCodes.end(), code) != kStateCodes.end();
 }
 
-CityStateZip SplitCityStateZip(std::string_view line) {
+CityStateZip split_city_state_zip(std::string_view line) {
   CityStateZip split;
   std::string_view rest = TrimmedView(line);
   if (rest.empty()) {
@@ -69,7 +69,7 @@ CityStateZip SplitCityStateZip(std::string_view line) {
         "into city, state and ZIP";
     return split;
   }
-  if (!IsUsStateCode(state)) {
+  if (!is_us_state_code(state)) {
     split.problem = "'" + std::string(state) + "' before the ZIP code is not a US state's two-letter code";
     return split;
   }
@@ -83,4 +83,4 @@ CityStateZip SplitCityStateZip(std::string_view line) {
   return split;
 }
 
-}  // namespace tb::books
+}  // namespace tb

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tb::books {
+namespace tb {
 
 enum class TinKind { kNone, kEin, kSsn, kItin };
 
@@ -28,9 +28,9 @@ struct TinReading {
 // Reads the number: digits in groups of 2 and 7 are an EIN, of 3, 2 and 4
 // an SSN, or an ITIN when it begins with 9 and its middle pair is one the
 // ITINs use. Blanks count as dashes between groups and around the number.
-TinReading ReadTin(std::string_view text);
+TinReading read_tin(std::string_view text);
 
 // "EIN", "SSN", "ITIN" or "" for none.
-std::string_view TinKindName(TinKind kind);
+std::string_view tin_kind_name(TinKind kind);
 
-}  // namespace tb::books
+}  // namespace tb

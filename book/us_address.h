@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tb::books {
+namespace tb {
 
 struct CityStateZip {
   std::string city;
@@ -19,10 +19,10 @@ struct CityStateZip {
 // Splits the line from its end: the ZIP code, the two-letter code of a US
 // state, territory or military post office before it, and the rest, less a
 // comma, as the city (which may hold commas of its own).
-CityStateZip SplitCityStateZip(std::string_view line);
+CityStateZip split_city_state_zip(std::string_view line);
 
 // True for the two-letter codes the Postal Service gives states, the
 // District of Columbia, territories and military post offices.
-bool IsUsStateCode(std::string_view code);
+bool is_us_state_code(std::string_view code);
 
-}  // namespace tb::books
+}  // namespace tb
