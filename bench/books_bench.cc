@@ -7,11 +7,14 @@
 //
 // Usage: bench_books FIGURE FOLDER RUNS TALLYBOOK
 //   FIGURE: books_check, books_read_base, books_export, books_write_base,
-//   hledger_check, ledger_balance, books_statement.
+//   hledger_check, ledger_balance, books_statement, books_statement_ofx,
+//   ofxdump_base.
 // books_statement matches a 10,000-line CSV statement of bank 1 against the
 // whole book (set against books_read_base, one read of it): the lines are
 // December deposits whose amount no other deposit has within 4 days, so
-// every one must be MATCHED, which each run checks.
+// every one must be MATCHED, which each run checks. books_statement_ofx
+// reads the same lines as an OFX statement, set against ofxdump (libofx's
+// own reader) on that file.
 // Prints one line like bench_whole: figure, records, runs, median and
 // fastest time, peak memory of the measured process (ru_maxrss). Every run
 // is checked: check finds the book consistent as the baseline does, the
@@ -211,6 +214,33 @@ long WriteStatement(const std::string& dir) {
     csv += line;
     ++lines;
   }
+  // The same lines as OFX, one transaction a line.
+  std::string ofx =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+      "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0"
+      "<SEVERITY>INFO</STATUS><DTSERVER>20241231<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\n"
+      "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1"
+      "<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>1"
+      "<ACCTTYPE>CHECKING</BANKACCTFROM>\n<BANKTRANLIST><DTSTART>20241201<DTEND>20241231\n";
+  for (size_t at = csv.find('\n') + 1; at < csv.size();) {
+    const size_t end = csv.find('\n', at);
+    const std::string row = csv.substr(at, end - at);
+    at = end + 1;
+    const size_t comma = row.find(',');
+    const std::string amount = row.substr(comma + 1, row.find(',', comma + 1) - comma - 1);
+    ofx += "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>2024" + row.substr(0, 2) + row.substr(3, 2) + "<TRNAMT>" +
+           amount + "<FITID>" + std::to_string(at) + "<NAME>DEPOSIT</STMTTRN>\n";
+  }
+  char closing[160];
+  std::snprintf(closing, sizeof closing,
+                "</BANKTRANLIST><LEDGERBAL><BALAMT>%lld.%02lld<DTASOF>20241231</LEDGERBAL></STMTRS>"
+                "</STMTTRNRS></BANKMSGSRSV1></OFX>\n",
+                balance / 100, balance % 100);
+  ofx += closing;
+  std::FILE* ofx_out = std::fopen((dir + "/bench-statement.ofx").c_str(), "wb");
+  if (ofx_out == nullptr) Die("cannot write the statement in " + dir);
+  std::fwrite(ofx.data(), 1, ofx.size(), ofx_out);
+  std::fclose(ofx_out);
   std::FILE* out = std::fopen((dir + "/bench-statement.csv").c_str(), "wb");
   std::FILE* profile = std::fopen((dir + "/bench.profile").c_str(), "wb");
   if (out == nullptr || profile == nullptr) Die("cannot write the statement in " + dir);
@@ -287,6 +317,11 @@ int main(int argc, char** argv) {
                dir + "/bench.profile",
                "--payroll",
                "no"};
+  } else if (figure == "books_statement_ofx") {
+    command = {tallybook, "--dir", dir,         "statement", dir + "/bench-statement.ofx",
+               "--bank",  "1",     "--payroll", "no"};
+  } else if (figure == "ofxdump_base") {
+    command = {"ofxdump", dir + "/bench-statement.ofx"};
   } else {
     Die("unknown figure " + figure);
   }
@@ -299,7 +334,9 @@ int main(int argc, char** argv) {
   }
 
   long statement_lines = 0;
-  if (figure == "books_statement") {
+  const bool statement =
+      figure == "books_statement" || figure == "books_statement_ofx" || figure == "ofxdump_base";
+  if (statement) {
     const Measured made = Spawn({self, "--write-statement", dir}, out, err);
     if (made.status != 0) Die("cannot write the statement: " + ReadText(err));
     statement_lines = std::atol(ReadText(out).c_str());
@@ -313,7 +350,7 @@ int main(int argc, char** argv) {
     const Measured m = Spawn(command, out, err);
     // A statement of deposits only leaves the book's checks outstanding:
     // status 1, something for the user.
-    const bool statement_status = figure == "books_statement" && m.status == 1;
+    const bool statement_status = statement && figure != "ofxdump_base" && m.status == 1;
     if (m.status != 0 && !statement_status)
       Die(figure + " exited with " + std::to_string(m.status) + ": " + ReadText(err).substr(0, 500));
     if (figure == "books_check" &&
@@ -321,7 +358,7 @@ int main(int argc, char** argv) {
       Die("check did not find the book consistent");
     }
     if (figure == "books_read_base" && ReadText(out) != "0\n") Die("the baseline found differing balances");
-    if (figure == "books_statement" && ReadText(out).find(matched) == std::string::npos) {
+    if (statement && figure != "ofxdump_base" && ReadText(out).find(matched) == std::string::npos) {
       Die("the statement's " + std::to_string(statement_lines) + " lines did not all match");
     }
     if (figure == "books_export" && i == 0) {
@@ -333,6 +370,7 @@ int main(int argc, char** argv) {
   std::remove(out.c_str());
   std::remove(err.c_str());
   std::remove((dir + "/bench-statement.csv").c_str());
+  std::remove((dir + "/bench-statement.ofx").c_str());
   std::remove((dir + "/bench.profile").c_str());
   const BookInfo info = BookInfo::Load(dir);
   std::printf("figure=%s records=%ld runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", figure.c_str(),
