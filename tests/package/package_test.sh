@@ -36,8 +36,9 @@ echo "Depends: $depends"
 for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field field"
 done
-# Worked out from the binaries' libraries, so the C library and ncursesw are in.
-for library in libc6 libncursesw6 libstdc++6; do
+# Worked out from the binaries' libraries, so the C library, ncursesw and
+# cairo (the 1099 forms as PDF) are in.
+for library in libc6 libncursesw6 libstdc++6 libcairo2; do
   [[ ", $depends" == *", $library "* ]] || fail "Depends lacks $library: $depends"
 done
 
