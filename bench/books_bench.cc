@@ -96,6 +96,26 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
+// Whether the file holds the text, read a block at a time: the measured
+// processes start with this one's high-water mark, so it never holds a
+// whole report.
+bool FileHolds(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::string window;
+  char buffer[65536];
+  size_t got;
+  bool found = false;
+  while (!found && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    window.append(buffer, got);
+    found = window.find(text) != std::string::npos;
+    // Keep only what could begin a match across the next block's edge.
+    if (window.size() > text.size()) window.erase(0, window.size() - text.size());
+  }
+  std::fclose(file);
+  return found;
+}
+
 double Double(const uint8_t* p) {
   std::array<uint8_t, 8> bytes;
   std::memcpy(bytes.data(), p, 8);
@@ -327,7 +347,11 @@ int main(int argc, char** argv) {
   }
   // The journal the export figures and the peers read, made once.
   if (figure != "books_check" && figure != "books_read_base" && figure != "books_export") {
-    if (ReadText(journal).empty()) {
+    // Looked at, not read: a spawned child starts with its parent's
+    // high-water mark, so a journal read here would count in every
+    // measured process's peak memory.
+    struct stat journal_info {};
+    if (::stat(journal.c_str(), &journal_info) != 0 || journal_info.st_size == 0) {
       const Measured made = Spawn({tallybook, "--dir", dir, "export", "--year", "2024"}, journal, err);
       if (made.status != 0) Die("the export failed: " + ReadText(err));
     }
@@ -358,7 +382,7 @@ int main(int argc, char** argv) {
       Die("check did not find the book consistent");
     }
     if (figure == "books_read_base" && ReadText(out) != "0\n") Die("the baseline found differing balances");
-    if (statement && figure != "ofxdump_base" && ReadText(out).find(matched) == std::string::npos) {
+    if (statement && figure != "ofxdump_base" && !FileHolds(out, matched)) {
       Die("the statement's " + std::to_string(statement_lines) + " lines did not all match");
     }
     if (figure == "books_export" && i == 0) {

@@ -45,7 +45,7 @@ int RunStatement(BooksRun& run, const StatementOptions& options) {
   // Deposits of the period that the statement does not show are in transit.
   const long period_start = statement->start ? DayNumber(*statement->start) : DayNumber(end) - 31;
   StatementBook book = ReadStatementBook(run, options.transact, options.bank, period_start, end,
-                                         options.payroll.value_or(true));
+                                         options.payroll.value_or(true), statement->lines);
   Matching matching;
   const bool payroll = MatchBook(*statement, options, book, matching);
   StatementMarks marks;

@@ -19,6 +19,10 @@ namespace t = transaction_layout;
 
 namespace p = payroll_layout;
 
+// Check numbers as a bank line and the book compare them: the book keeps
+// four digits.
+constexpr size_t kNumbers = 10000;
+
 // Dates compare by month and day only, as the reconciliation compares them.
 bool AfterStatement(const StatementBook& book, int month, int day) {
   return month > book.statement_month || (month == book.statement_month && day > book.statement_day);
@@ -35,11 +39,12 @@ size_t DayIndex(int month, int day) { return static_cast<size_t>(month) * 32 + s
 
 bool IsDay(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
-// The records of a check number kept for marking: its first few, which
-// the report names, and every one not cleared when read. A number the book
-// has used for many checks keeps no more than that of its cleared ones.
-bool KeptForMarking(size_t records_so_far, bool cleared) {
-  return records_so_far < kNamedRecords || !cleared;
+// The records of a check number kept: its first few, which the report
+// names, and, when a line of the statement names the number, every one not
+// cleared when read, which a mark may clear. A number the book has used
+// for many checks keeps no more than that.
+bool KeptForMarking(size_t records_so_far, bool cleared, bool on_statement) {
+  return records_so_far < kNamedRecords || (!cleared && on_statement);
 }
 
 void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book, long first_day,
@@ -88,7 +93,8 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
         BookItem& check = book.items[found];
         check.cents += *cents;
         check.cleared = check.cleared && r.cleared;
-        if (KeptForMarking(book.records_of_item[found], r.cleared))
+        const bool on_statement = book.numbers_on_statement[static_cast<size_t>(check_number) % kNumbers];
+        if (KeptForMarking(book.records_of_item[found], r.cleared, on_statement))
           more.push_back({found, {r.number, amount}});
         ++book.records_of_item[found];
       } else {
@@ -167,9 +173,15 @@ const StatementBook::ItemRecord& StatementBook::RecordAt(size_t item, size_t k) 
 }
 
 StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
-                                const StatementDate& end, bool read_payroll) {
+                                const StatementDate& end, bool read_payroll,
+                                const std::vector<StatementLine>& lines) {
   StatementBook book;
   book.bank = bank;
+  book.numbers_on_statement.assign(kNumbers, false);
+  for (const StatementLine& line : lines) {
+    if (line.check_number && *line.check_number > 0)
+      book.numbers_on_statement[static_cast<size_t>(*line.check_number) % kNumbers] = true;
+  }
   book.statement_month = end.month;
   book.statement_day = end.day;
   ReadTransact(run, transact, book, first_day, end);

@@ -67,11 +67,14 @@ struct StatementBook {
   // Items the first walk passes: in the book only when not matched.
   std::vector<bool> item_in_walk;
 
+  // The check numbers (modulo 10000) the statement's lines name.
+  std::vector<bool> numbers_on_statement;
   // How many records each TRANSACT item has in the book, kept or not.
   std::vector<size_t> records_of_item;
 
-  // The item's kept records: its first kNamedRecords and every one not
-  // cleared when read, in book order.
+  // The item's kept records: its first kNamedRecords and, when the
+  // statement names its number, every one not cleared when read, in book
+  // order.
   std::vector<ItemRecord> Records(size_t item) const;
   size_t KeptCount(size_t item) const;
   // All its records in the book.
@@ -85,7 +88,8 @@ struct StatementBook {
 // bank 1 or 2 and the statement's period: its first day's DayNumber and its
 // last day. Deposits are items only near the period.
 StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int bank, long first_day,
-                                const StatementDate& end, bool read_payroll);
+                                const StatementDate& end, bool read_payroll,
+                                const std::vector<StatementLine>& lines);
 
 // The twelve lines of the reconciliation's summary, as main menu B shows
 // them, with the matched checks counted as cleared and payroll included or
