@@ -123,6 +123,10 @@ class RecordFile {
 
   Record& Buffer() { return buffer_; }
   const std::string& Name() const { return name_; }
+  // The host path the name stands for, as last looked up.
+  const std::string& Path() const { return path_; }
+  // The file layer the file is reached through.
+  FileSystem& System() const { return file_.System(); }
   int RecordLength() const { return buffer_.Length(); }
   bool ReadOnly() const { return read_only_; }
   void Close();

@@ -171,27 +171,28 @@ int FaultFileSystem::SyncDirectory(const std::string& path) {
   return 0;
 }
 
-int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (auto error = Begin({.call = Call::kRename, .path = to})) return *error;
+FaultFileSystem::PendingRename FaultFileSystem::Before(const std::string& to) {
   PendingRename pending;
   pending.to = to;
-  {
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(to, ignored)) {
-      int fd = -1;
-      bool created = false;
-      if (host_.Open(to, OpenMode::kReadOnly, fd, created) == 0) {
-        FileInfo info;
-        host_.Stat(fd, info);
-        pending.old_bytes.resize(static_cast<size_t>(info.size));
-        size_t got = 0;
-        host_.ReadAt(fd, 0, pending.old_bytes, got);
-        pending.old_bytes.resize(got);
-        host_.Close(fd);
-        pending.had_old = true;
-      }
-    }
-  }
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(to, ignored)) return pending;
+  int fd = -1;
+  bool created = false;
+  if (host_.Open(to, OpenMode::kReadOnly, fd, created) != 0) return pending;
+  FileInfo info;
+  host_.Stat(fd, info);
+  pending.old_bytes.resize(static_cast<size_t>(info.size));
+  size_t got = 0;
+  host_.ReadAt(fd, 0, pending.old_bytes, got);
+  pending.old_bytes.resize(got);
+  host_.Close(fd);
+  pending.had_old = true;
+  return pending;
+}
+
+int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (auto error = Begin({.call = Call::kRename, .path = to})) return *error;
+  PendingRename pending = Before(to);
   const int result = host_.Rename(from, to);
   events.back().result = result;
   if (result != 0) return result;
@@ -222,11 +223,16 @@ int FaultFileSystem::CreateUnique(const std::string& prefix, std::optional<unsig
 
 int FaultFileSystem::Remove(const std::string& path) {
   if (auto error = Begin({.call = Call::kRemove, .path = path})) return *error;
+  PendingRename pending = Before(path);
   const int result = host_.Remove(path);
   events.back().result = result;
   if (result != 0) return result;
+  // What was not synced of it goes with it; a file made and removed before
+  // its folder was synced leaves nothing to put back.
   unsynced_.erase(path);
-  unsynced_entries_.erase(path);
+  if (unsynced_entries_.erase(path) > 0) pending.had_old = false;
+  pending_renames_.push_back(std::move(pending));
+  AfterWrite(path, 0, {});
   return 0;
 }
 

@@ -42,11 +42,11 @@ enum class Call {
 inline bool IsWrite(Call call) {
   return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
 }
-// A rename is no write, but the power may go right after one too: until its
-// folder is synced, a crash leaves the old file in its place.
+// A rename, a link or a removal is no write, but the power may go right after
+// one too: until its folder is synced, a crash leaves the folder as before.
 
 // One call as the layer saw it. path is the file's (the directory's for
-// kSyncDirectory, the new name for kRename).
+// kSyncDirectory, the new name for kRename, the name taken for kRemove).
 struct FileEvent {
   Call call = Call::kOpen;
   int file = -1;
@@ -87,7 +87,7 @@ class FaultFileSystem : public FileSystem {
   // starts with the rest (".BANK.*": the new files made for BANK).
   void FailCall(Call call, std::string name, int nth, int error);
   // The power goes right after the nth write (WriteAt, Append or Truncate,
-  // and Rename, counted with them).
+  // and Rename, Link and Remove, counted with them).
   void CutPowerAfterWrite(long nth, CrashLoss loss);
   long Writes() const { return writes_; }
   bool PowerIsCut() const { return cut_; }
@@ -123,8 +123,9 @@ class FaultFileSystem : public FileSystem {
     std::vector<uint8_t> old_bytes;
     long long old_size = 0;
   };
-  // A rename whose folder was not synced since: a crash puts back what `to`
-  // held before (or takes `to` away when there was nothing).
+  // A rename (or a removal, `to` being the name taken) whose folder was not
+  // synced since: a crash puts back what `to` held before (or takes `to`
+  // away when there was nothing).
   struct PendingRename {
     std::string to;
     bool had_old = false;
@@ -147,6 +148,8 @@ class FaultFileSystem : public FileSystem {
   void AfterWrite(int file, long long offset, std::span<const uint8_t> bytes);
   void AfterWrite(const std::string& path, long long offset, std::span<const uint8_t> bytes);
   void Crash(const std::string& cut_path, long long offset, std::span<const uint8_t> bytes);
+  // What a rename or removal would have a crash put back at `to`.
+  PendingRename Before(const std::string& to);
 
   FileSystem& host_ = HostFileSystem();
   std::map<int, std::string> paths_;
