@@ -4,6 +4,7 @@
 
 #include "book/reconciliation_summary.h"
 #include "book/reconciliation_walk.h"
+#include "book/record_changes.h"
 #include "console/field_editor.h"
 #include "console/number_pictures.h"
 #include "console/print_target.h"
@@ -14,6 +15,10 @@ namespace tb {
 namespace {
 
 constexpr const char* kPayrollLinePicture = "$$######.##";
+// Said when the record of a check answered Y is no longer the check shown.
+constexpr const char* kBookChangedNotice =
+    " The book changed while this check was shown - nothing was marked ";
+constexpr const char* kPayckChangedNotice = " Payck changed while this check was shown - nothing was marked ";
 
 // The figures of one reconciliation; nothing carries over to the next.
 struct ReconciliationState : ReconciliationFigures {
@@ -65,23 +70,19 @@ bool set_up(Ledger& ledger, ReconciliationState& r) {
   return true;
 }
 
-// Only the flag byte changes: the rest of the record goes back exactly as
-// the file holds it, so amounts and balances keep every bit of their MBF
-// form and a stray class or contractor byte is not reset.
-void mark_cleared(Book& book, long n) {
-  RecordFile& file = *book.file;  // open: the walk has just read it
-  FileLock lock(file, LockKind::kExclusive);
-  Record& record = file.Read(n);
-  record.SetText(transaction_layout::cleared, "Y");
-  file.Write(n);
-  file.Sync();
+// The file was replaced, or changed at another desk, since the check was
+// shown: nothing is marked, and the reconciliation ends as after a failure.
+void book_changed(Console& con, const char* notice) {
+  ShowLine(con, notice);
+  ShowLine(con, " PRESS ANY KEY TO CONTINUE");
+  WaitAnyKey(con);
 }
 
 // The records of the bank, each by its own date: the checks on or before
 // the statement's last day are asked about in record order, with the note
 // for a deposit of the last day among them; then the sums of the records
-// dated after it.
-void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
+// dated after it. False when the book changed under it.
+bool checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
   Console& con = ledger.con;
   Book& book = ledger.book;
   r.checks_not_cashed = 0;
@@ -115,7 +116,13 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
         .End();
     ShowLine(con, " Has check cleared  Y/N  Y-Cleared  N-Not Cleared ");
     if (YesNoKey(con)) {
-      mark_cleared(book, item.record);
+      // Only when it is still the check shown: the book may have been
+      // replaced, or changed at another desk, while the question waited.
+      if (!mark_written_or_found(
+              mark_check_cleared(*book.file, item.record, r.balanced_bank, t.check_number, t.amount))) {
+        book_changed(con, kBookChangedNotice);
+        return false;
+      }
       continue;
     }
     Out(con.printer)
@@ -130,16 +137,18 @@ void checks_not_cleared(Ledger& ledger, ReconciliationState& r) {
   }
   Out(con.screen).Text(" Deposits after statement date ").Picture(kMoneyPicture, r.deposits_after).End();
   Out(con.screen).Text(" Checks after statement date   ").Picture(kMoneyPicture, r.checks_after).End();
+  return true;
 }
 
-// The payroll checks in Payck, when the user includes them.
-void payroll_checks(Ledger& ledger, ReconciliationState& r) {
+// The payroll checks in Payck, when the user includes them. False when
+// Payck changed under it.
+bool payroll_checks(Ledger& ledger, ReconciliationState& r) {
   Console& con = ledger.con;
   r.payroll_not_cashed = 0;
   r.payroll_after = 0;
   ShowLine(con, "  Are payroll checks written on this bank account Y/N");
   ShowLine(con, "  Put the payroll disk in the default disk drive then press Y else press N ");
-  if (!YesNoKey(con)) return;
+  if (!YesNoKey(con)) return true;
 
   const long count = open_payroll_checks(ledger);
   long payroll_record = 0;
@@ -159,7 +168,11 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
         .End();
     ShowLine(con, " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared");
     if (YesNoKey(con)) {
-      write_payroll_check_number(ledger, payroll_record, -check.check_number);
+      if (!mark_written_or_found(
+              mark_payroll_cleared(*ledger.payck, payroll_record, check.check_number, check.check_amount))) {
+        book_changed(con, kPayckChangedNotice);
+        return false;
+      }
       continue;
     }
     Out(con.printer)
@@ -177,6 +190,7 @@ void payroll_checks(Ledger& ledger, ReconciliationState& r) {
   for (long n = payroll_record; n <= count; ++n) {
     r.payroll_after += read_payroll_check(ledger, n).check_amount;
   }
+  return true;
 }
 
 void summary_line(PrintTarget& out, const char* label, double amount) {
@@ -204,8 +218,8 @@ void show_summary(const ReconciliationState& r, PrintTarget& out) {
 void compare_bank_statement(Ledger& ledger) {
   ReconciliationState r;
   if (!set_up(ledger, r)) return;
-  checks_not_cleared(ledger, r);
-  payroll_checks(ledger, r);
+  if (!checks_not_cleared(ledger, r)) return;
+  if (!payroll_checks(ledger, r)) return;
   show_summary(r, ledger.con.screen);
   ledger.con.printer.EndLine();
   show_summary(r, ledger.con.printer);

@@ -1,8 +1,18 @@
 #include "books/check/check.h"
 
+#include "book/carry_mark.h"
 #include "books/transact_book.h"
+#include "storage/record_file.h"
 
 namespace tb::books {
+namespace {
+
+std::string CarriedBanks(const CarryBanks& banks) {
+  if (banks[0] && banks[1]) return "banks 1 and 2";
+  return banks[0] ? "bank 1" : "bank 2";
+}
+
+}  // namespace
 
 int CheckBook(BooksRun& run, std::string_view transact_name) {
   run.file = std::string(transact_name);
@@ -10,6 +20,20 @@ int CheckBook(BooksRun& run, std::string_view transact_name) {
   std::ostream& out = run.out;
   const long records = book.Records();
   out << transact_name << ": " << records << (records == 1 ? " record" : " records") << '\n';
+
+  // A change that was carrying balances onward when its run ended leaves
+  // its mark beside the book: from its first record on, the carried banks'
+  // balances are the carry's unfinished work, not a fault of the book.
+  const FoundCarryMark mark = read_carry_mark(*run.access.system, HostPath(run.settings, transact_name));
+  if (mark.carry) {
+    out << "record " << mark.carry->first_record << ": an unfinished balance carry from here on ("
+        << CarriedBanks(mark.carry->banks) << "); the ledger finishes it when it next opens the book\n";
+  } else if (mark.present) {
+    out << kBalanceCarryFileName << ": a balance carry's mark cut short before any record was written\n";
+  }
+  const auto carrying = [&](long n, int bank) {
+    return mark.carry && n >= mark.carry->first_record && mark.carry->banks[static_cast<size_t>(bank - 1)];
+  };
 
   long differing = 0;
   long unsound = 0;
@@ -60,7 +84,7 @@ int CheckBook(BooksRun& run, std::string_view transact_name) {
         out_of_range = true;
       }
       if (sound) {
-        if (carried && *entry.balance[b] != expected) {
+        if (carried && *entry.balance[b] != expected && !carrying(n, bank)) {
           out << "record " << n << ": bank " << bank << " balance expected " << DecimalFromMicros(expected)
               << ", stored " << DecimalFromMicros(*entry.balance[b]) << '\n';
           differs = true;
@@ -85,11 +109,15 @@ int CheckBook(BooksRun& run, std::string_view transact_name) {
     ++unsound;
   }
 
-  if (differing == 0 && unsound == 0) {
+  if (differing == 0 && unsound == 0 && !mark.carry) {
     out << "consistent: every stored balance agrees\n";
     return 0;
   }
   out << "not consistent:";
+  if (mark.carry) {
+    out << " an unfinished balance carry from record " << mark.carry->first_record;
+    if (differing > 0 || unsound > 0) out << ',';
+  }
   if (differing > 0) {
     out << ' ' << differing
         << (differing == 1 ? " record disagrees with the record before it"

@@ -231,35 +231,6 @@ void WriteSummary(std::ostream& out, const Summary& s) {
   WriteSummaryLine(out, " Current Balance if no difference       ", current_balance(s));
 }
 
-MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount) {
-  FileLock lock(transact, LockKind::kExclusive);
-  Record& record = transact.Read(n);
-  if (record.GetByte(t::bank_number) != bank || record.GetInt16(t::check_number) != check_number ||
-      record.GetDouble(t::amount) != amount) {
-    return MarkResult::kChanged;
-  }
-  if (record.GetText(t::cleared) == "Y") return MarkResult::kAlreadyMarked;
-  // Only the flag byte changes; every other byte goes back as read.
-  record.SetText(t::cleared, "Y");
-  transact.Write(n);
-  transact.Sync();
-  return MarkResult::kMarked;
-}
-
-MarkResult MarkPayrollCleared(RecordFile& payck, long n, int check_number, double amount) {
-  FileLock lock(payck, LockKind::kExclusive);
-  Record& record = payck.Read(n);
-  const int stored = record.GetInt16(p::check_number);
-  if (record.GetDouble(p::check_amount) != amount || (stored != check_number && stored != -check_number)) {
-    return MarkResult::kChanged;
-  }
-  if (stored < 0) return MarkResult::kAlreadyMarked;
-  record.SetInt16(p::check_number, -check_number);
-  payck.Write(n);
-  payck.Sync();
-  return MarkResult::kMarked;
-}
-
 std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::string& transact,
                                                      const std::vector<long>& records) {
   std::unordered_map<long, RecordText> texts;

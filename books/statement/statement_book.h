@@ -101,15 +101,6 @@ void WriteSummary(std::ostream& out, const Summary& summary);
 // One line of it: the label, then the amount in the summary's picture.
 void WriteSummaryLine(std::ostream& out, const char* label, double amount);
 
-// What a mark found when it came to write.
-enum class MarkResult { kMarked, kAlreadyMarked, kChanged };
-// Marks TRANSACT record n cleared, under the record lock, when it still is
-// the check read (bank, check number and amount as they were).
-MarkResult MarkCheckCleared(RecordFile& transact, long n, int bank, int check_number, double amount);
-// Stores Payck record n's check number negated, under the record lock,
-// when it still holds the check read.
-MarkResult MarkPayrollCleared(RecordFile& payck, long n, int check_number, double amount);
-
 // A TRANSACT record's date, description and payee for the report.
 struct RecordText {
   int month = 0;

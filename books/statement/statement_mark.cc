@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "book/record_changes.h"
 #include "formats/payck.h"
 #include "formats/transact.h"
 #include "storage/record_file.h"
@@ -22,7 +23,10 @@ bool MarkLine(BooksRun& run, const StatementOptions& options, const StatementBoo
     switch (result) {
       case MarkResult::kMarked: said += "      marked cleared: " + what + '\n'; break;
       case MarkResult::kAlreadyMarked: said += "      already marked cleared: " + what + '\n'; break;
-      case MarkResult::kChanged:
+      case MarkResult::kNoSuchRecord:
+      case MarkResult::kOtherBank:
+      case MarkResult::kOtherCheckNumber:
+      case MarkResult::kOtherAmount:
         said += "      NOT marked: " + what + " was changed at another desk since it was read\n";
         sound = false;
         break;
@@ -35,7 +39,7 @@ bool MarkLine(BooksRun& run, const StatementOptions& options, const StatementBoo
       run.file = kPayck;
       if (!payck) payck.emplace(RecordFile::Open(run.access, run.settings, kPayck, payroll_layout::kLength));
       const StatementBook::ItemRecord& r = book.item_record[i];
-      say(MarkPayrollCleared(*payck, r.record, item.number, r.amount),
+      say(mark_payroll_cleared(*payck, r.record, item.number, r.amount),
           "Payck record " + std::to_string(r.record));
       continue;
     }
@@ -45,7 +49,7 @@ bool MarkLine(BooksRun& run, const StatementOptions& options, const StatementBoo
       transact.emplace(
           RecordFile::Open(run.access, run.settings, options.transact, transaction_layout::kLength));
     for (const StatementBook::ItemRecord& r : book.Records(i)) {
-      say(MarkCheckCleared(*transact, r.record, book.bank, item.number, r.amount),
+      say(mark_check_cleared(*transact, r.record, book.bank, item.number, r.amount),
           "record " + std::to_string(r.record));
     }
   }

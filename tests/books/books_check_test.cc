@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "formats/balance_carry.h"
 #include "tests/books/books_fixture.h"
 
 namespace tb::test {
@@ -237,6 +238,51 @@ TEST(BooksCheck, CutAndNoisyBooksNeverBreakTheTool) {
         EXPECT_TRUE(check.status == 0 || check.status == 1) << length;
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// A correction's carry of bank 1 balances from record 9 on, ended after
+// record 12: the check names the carry, not the balances it had yet to
+// write, and leaves the book and the mark as they are.
+TEST(BooksCheck, AnUnfinishedBalanceCarryIsNamedAndLeftAsItIs) {
+  std::vector<TransactionRecord> book = DemoBook();
+  const BankBalances before{book[7].bank1_balance, book[7].bank2_balance};
+  for (size_t k = 8; k < 12; ++k) book[k].bank1_balance += 5;
+  struct Case {
+    const char* what;
+    std::string mark;
+    int status;
+    std::string lines;
+  };
+  const std::vector<Case> cases{
+      {"a sound mark", Bytes(encode_balance_carry({9, {true, false}, before})), 1,
+       "record 9: an unfinished balance carry from here on (bank 1); the ledger finishes it when it next "
+       "opens the book\n"
+       "not consistent: an unfinished balance carry from record 9\n"},
+      // Cut before it was synced: no record was written after it, so the
+      // balances are checked as ever.
+      {"a mark of zeros", std::string(balance_carry_layout::kLength, '\0'), 1,
+       ".TRANSACT.carry: a balance carry's mark cut short before any record was written\n"
+       "record 9: bank 1 balance expected 3804.75, stored 3809.75\n"
+       "record 13: bank 1 balance expected 3549.75, stored 3544.75\n"
+       "not consistent: 2 records disagree with the record before them\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DemoBooks books(book);
+    books.dir.Write(".TRANSACT.carry", c.mark);
+    const std::string transact = books.dir.Read("TRANSACT");
+    const BooksResult r = books.Run({"check"});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "TRANSACT: 16 records\n" + c.lines);
+    EXPECT_EQ(books.dir.Read("TRANSACT"), transact);
+    EXPECT_EQ(books.dir.Read(".TRANSACT.carry"), c.mark);
   }
 }
 

@@ -1,16 +1,18 @@
-// The power cut at every write of a rewrite of later balances: a check
-// number corrected across zero near the start of a book moves every later
-// running balance, one write a record and one sync at the end. Whatever a
-// cut leaves, each record is, sector by sector, as before or as after, and
-// `tallybook check` finds the book consistent exactly when it is all as
-// before (the sync not reached) or all as after.
+// The power cut and the kill at every write of a rewrite of later
+// balances: a check number corrected across zero near the start of a book
+// moves every later running balance. Whatever a cut or a kill leaves,
+// `tallybook check` names an unfinished carry rather than a wrong balance,
+// and the next opening of the book makes it whole: as before the
+// correction, or as after it.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "book/open_book.h"
 #include "books/books.h"
+#include "formats/balance_carry.h"
 #include "formats/transact.h"
 #include "tests/ledger/book_fixture.h"
 #include "tests/support/fault_file_system.h"
@@ -78,37 +80,47 @@ void Correct(RewriteRun& run, const std::string& book) {
   write_transaction(run.book, kCorrected);
 }
 
-// "" when each record of `left`, sector by sector, is as in `before` or as
-// in `after`.
-std::string MixedRecord(const std::string& before, const std::string& after, const std::string& left) {
-  if (left.size() != before.size()) return "the file is " + std::to_string(left.size()) + " bytes";
-  const auto sector = static_cast<size_t>(FaultFileSystem::kSectorBytes);
-  for (size_t at = 0; at < left.size();) {
-    const size_t end = std::min({left.size(), (at / kLength + 1) * kLength, (at / sector + 1) * sector});
-    const std::string part = left.substr(at, end - at);
-    if (part != before.substr(at, end - at) && part != after.substr(at, end - at)) {
-      return "record " + std::to_string(at / kLength + 1) + " is neither as before nor as after";
-    }
-    at = end;
-  }
-  return "";
+// Thrown by the call at which the program is killed: what it wrote before
+// stays in the file, synced or not.
+struct Killed {};
+
+// The folder's book after a fresh start of the ledger: opened (which
+// finishes a carry left unfinished) through the host's file layer.
+std::string Reopened(RewriteRun& run) {
+  run.s.con.files.system = &HostFileSystem();
+  Book fresh;
+  open_book(fresh,
+            RecordFile::Open(run.s.con.files, run.s.con.settings, "TRANSACT", transaction_layout::kLength));
+  return run.s.dir.Read("TRANSACT");
 }
 
-TEST(BalanceRewriteCutTest, EachRecordIsOldOrNewAndTheCheckSeesAMixedBook) {
+// What the check says of a book a carry was cut in: nothing, or the
+// unfinished carry and no wrong balance.
+void ExpectCarryNamedNotAWrongBalance(const std::string& faults, const std::string& where) {
+  if (faults.empty()) return;
+  EXPECT_NE(faults.find("an unfinished balance carry from record 13"), std::string::npos) << where << faults;
+  EXPECT_EQ(faults.find("balance expected"), std::string::npos) << where << faults;
+}
+
+TEST(BalanceRewriteCutTest, ACutAtEveryWriteIsMadeWholeByTheNextOpening) {
   const std::string before = CarriedBook();
   RewriteRun clean;
   Correct(clean, before);
   const std::string after = clean.s.dir.Read("TRANSACT");
   ASSERT_NE(after, before);
   ASSERT_EQ(BookFaults(clean.s.dir.path()), "");
-  // One write for each record from the corrected one to the end, one sync.
-  ASSERT_EQ(clean.files.Writes(), kRecords - kCorrected + 1);
+  EXPECT_FALSE(clean.s.dir.Exists(std::string(kBalanceCarryFileName)));
+  // One write for each record from the corrected one to the end, one sync
+  // of the book; the mark's writes and its removal besides.
+  ASSERT_EQ(clean.files.Count(test::Call::kWrite, "TRANSACT"), kRecords - kCorrected + 1);
   EXPECT_EQ(clean.files.Count(test::Call::kSync, "TRANSACT"), 1);
+  ASSERT_GT(clean.files.Writes(), kRecords - kCorrected + 1);
   // Every record from the corrected one on has new bank 1 balances; none
   // before it changed.
   EXPECT_EQ(after.substr(0, (kCorrected - 1) * kLength), before.substr(0, (kCorrected - 1) * kLength));
 
-  int mixed = 0;
+  int named = 0;
+  int corrected = 0;
   for (CrashLoss loss : {CrashLoss::kWhole, CrashLoss::kTorn, CrashLoss::kZeroed}) {
     for (long cut = 1; cut <= clean.files.Writes(); ++cut) {
       RewriteRun run;
@@ -116,23 +128,54 @@ TEST(BalanceRewriteCutTest, EachRecordIsOldOrNewAndTheCheckSeesAMixedBook) {
       EXPECT_THROW(Correct(run, before), PowerCut) << cut;
       const std::string where =
           "cut after write " + std::to_string(cut) + ", loss " + std::to_string(static_cast<int>(loss));
-      const std::string left = run.s.dir.Read("TRANSACT");
-      EXPECT_EQ(MixedRecord(before, after, left), "") << where;
-      // Nothing was synced: what was not torn into the file is as before.
-      if (loss != CrashLoss::kTorn) {
-        EXPECT_EQ(left, before) << where;
-      }
-      if (left == before) {
-        EXPECT_EQ(BookFaults(run.s.dir.path()), "") << where;
-      } else {
-        ++mixed;
-        EXPECT_NE(BookFaults(run.s.dir.path()), "") << where;
-      }
+      const std::string faults = BookFaults(run.s.dir.path());
+      ExpectCarryNamedNotAWrongBalance(faults, where);
+      if (!faults.empty()) ++named;
+      const std::string whole = Reopened(run);
+      EXPECT_TRUE(whole == before || whole == after) << where;
+      if (whole == after) ++corrected;
+      EXPECT_EQ(BookFaults(run.s.dir.path()), "") << where;
+      EXPECT_FALSE(run.s.dir.Exists(std::string(kBalanceCarryFileName))) << where;
     }
   }
-  // The torn write of record 13 left its new check number with its old
-  // balances, which the check reports.
-  EXPECT_GT(mixed, 0);
+  // Some cuts left a torn carry that the check named and the opening
+  // finished with the correction in it.
+  EXPECT_GT(named, 0);
+  EXPECT_GT(corrected, 0);
+}
+
+TEST(BalanceRewriteCutTest, AKillAtEveryWriteIsMadeWholeByTheNextOpening) {
+  const std::string before = CarriedBook();
+  RewriteRun clean;
+  Correct(clean, before);
+  const std::string after = clean.s.dir.Read("TRANSACT");
+  const long writes = clean.files.Writes();
+
+  int named = 0;
+  for (long kill = 1; kill <= writes; ++kill) {
+    RewriteRun run;
+    long seen = 0;
+    run.files.on_call = [&](const test::FileEvent& e) {
+      if (test::IsWrite(e.call) || e.call == test::Call::kRemove) {
+        if (++seen == kill) throw Killed{};
+      }
+    };
+    EXPECT_THROW(Correct(run, before), Killed) << kill;
+    run.files.on_call = nullptr;
+    const std::string where = "killed at write " + std::to_string(kill);
+    const std::string faults = BookFaults(run.s.dir.path());
+    ExpectCarryNamedNotAWrongBalance(faults, where);
+    if (!faults.empty()) ++named;
+    // Killed before the mark was written whole, the book is as before; from
+    // the first record's write on, the opening finishes the correction.
+    const std::string whole = Reopened(run);
+    EXPECT_TRUE(whole == before || whole == after) << where;
+    EXPECT_EQ(BookFaults(run.s.dir.path()), "") << where;
+    EXPECT_FALSE(run.s.dir.Exists(std::string(kBalanceCarryFileName))) << where;
+  }
+  // Every kill between the first record's write and the mark's removal
+  // leaves records half carried, which the check names as a carry.
+  EXPECT_GE(named, kRecords - kCorrected);
 }
 
 }  // namespace
