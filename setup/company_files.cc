@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "book/opening_balances.h"
 #include "formats/contract.h"
 #include "formats/table_number.h"
 #include "formats/text_table_reader.h"
@@ -150,38 +151,7 @@ long book_records(Console& con) {
 
 int write_opening_balances(Console& con, const OpeningBalances& opening) {
   RecordFile file = RecordFile::Open(con.files, con.settings, "TRANSACT", transaction_layout::kLength);
-  int written = 0;
-  BankBalances balances{};
-  FileLock lock(file, LockKind::kExclusive);
-  // Only a book without records starts with them.
-  if (RecordsInUse(file) > 0) return 0;
-  for (int bank = 1; bank <= 2; ++bank) {
-    const double amount = bank == 1 ? opening.bank1 : opening.bank2;
-    if (amount == 0) continue;
-    // A deposit, so that the running balances start from it as from any
-    // other record.
-    TransactionRecord deposit{.month = opening.month,
-                              .day = opening.day,
-                              .description = "Opening balance",
-                              .payee = "",
-                              .amount = amount,
-                              .class_number = 0,
-                              .contractor_number = 0,
-                              .check_number = 0,
-                              .cleared = "N",
-                              .bank_number = bank,
-                              .bank1_balance = 0,
-                              .bank2_balance = 0};
-    balances = balances_after(balances, deposit);
-    deposit.bank1_balance = balances[0];
-    deposit.bank2_balance = balances[1];
-    Record& record = file.Buffer();
-    record.Clear();
-    encode_transaction(deposit, record);
-    file.Write(++written);
-  }
-  file.Sync();
-  return written;
+  return append_opening_balances(file, opening);
 }
 
 std::optional<long> record_using(Console& con, BookUse use, long number) {

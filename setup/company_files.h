@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "book/opening_balances.h"
 #include "console/console.h"
 #include "formats/text_table_writer.h"
 #include "setup/row_change.h"
@@ -20,14 +21,6 @@ struct Contractor {
   std::string city_state_zip;
   std::string id_number;
   bool operator==(const Contractor&) const = default;
-};
-
-// The opening balances of banks 1 and 2 and their day.
-struct OpeningBalances {
-  double bank1 = 0;
-  double bank2 = 0;
-  int month = 0;
-  int day = 0;
 };
 
 // Whether the data folder holds a file of that name.
