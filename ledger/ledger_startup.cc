@@ -5,8 +5,10 @@
 
 #include "console/date_entry.h"
 #include "console/readers.h"
+#include "formats/book_year.h"
 #include "ledger/ledger_date_screen.h"
 #include "ledger/reference_tables.h"
+#include "storage/failure.h"
 
 namespace tb {
 namespace {
@@ -25,6 +27,18 @@ void show_banner(Console& con) {
   for (std::string_view row : kBanner) ShowLine(con, row);
 }
 
+// A book without YEAR (one made before the year was kept) is taken as
+// this year's, the year of the date just confirmed. Written quietly: a
+// folder the ledger cannot write to simply stays without one.
+void record_book_year(Console& con, int year) {
+  if (year < kFirstBookYear || year > kLastBookYear) return;
+  try {
+    WriteBookYearIfNone(con.files, con.settings, year);
+  } catch (const Failure&) {
+    // The readers go on with the year of today's date.
+  }
+}
+
 }  // namespace
 
 void run_ledger_startup(Ledger& ledger) {
@@ -34,6 +48,7 @@ void run_ledger_startup(Ledger& ledger) {
   WaitAnyKey(con);
   load_reference_data(con, ledger.tables);
   ledger.today = EnterTodaysDate(con, kLedgerDateScreen);
+  record_book_year(con, ledger.today.year);
 }
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include "books/export/export_command.h"
 
 #include "books/export/export.h"
+#include "formats/book_year.h"
 
 namespace tb::books {
 
@@ -12,6 +13,8 @@ int ExportCommand(const CommandArgs& args, BooksRun& run) {
     const std::optional<int> parsed = ParseYear(*given);
     if (!parsed) return UsageError(run.err, "--year takes four digits, a year from 0001 to 9999");
     year = *parsed;
+  } else if (const std::optional<BookYear> book = read_book_year(run.access, run.settings)) {
+    year = book->year;
   } else {
     year = SystemYear();
     if (year < 1 || year > 9999) {

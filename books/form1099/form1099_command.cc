@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "books/form1099/form1099.h"
+#include "formats/book_year.h"
 
 namespace tb::books {
 namespace {
@@ -31,6 +32,8 @@ int Form1099Command(const CommandArgs& args, BooksRun& run) {
     const std::optional<int> parsed = ParseYear(*given);
     if (!parsed) return UsageError(run.err, "--year takes four digits, a year from 0001 to 9999");
     form.year = *parsed;
+  } else if (const std::optional<BookYear> book = read_book_year(run.access, run.settings)) {
+    form.year = book->year;
   } else {
     // The forms are made in January for the payments of the year before.
     form.year = SystemYear() - 1;

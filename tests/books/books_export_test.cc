@@ -126,6 +126,23 @@ TEST(BooksExport, YearDecidesTheLeapDayAndComesFromTheSystemDate) {
   EXPECT_NE(r.out.find("the year is 2023."), std::string::npos);
 }
 
+TEST(BooksExport, TheBooksYearComesBeforeTheSystemDate) {
+  // The book of 2024 (a leap year) exported on 4 January 2027: its year.
+  DemoBooks books;
+  books.dir.Write("YEAR", std::string_view("2024\r\n"));
+  for (const char* date : {"01-04-2027", "06-15-2024", "12-31-2023"}) {
+    ::setenv("TALLYBOOK_DATE", date, 1);
+    const BooksResult r = books.Run({"export"});
+    ::unsetenv("TALLYBOOK_DATE");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Block(r.out, 16).substr(0, 11), "2024-02-29 ") << date;
+    EXPECT_NE(r.out.find("the year is 2024."), std::string::npos) << date;
+  }
+  // --year still decides.
+  const BooksResult given = books.Run({"export", "--year", "2023"});
+  EXPECT_NE(given.out.find("the year is 2023."), std::string::npos);
+}
+
 TEST(BooksExport, RecordsThatCannotBeReadSoundly) {
   std::vector<TransactionRecord> book = DemoBook();
   book[5].month = 13;  // record 6, a non-bank record

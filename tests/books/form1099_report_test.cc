@@ -128,6 +128,17 @@ TEST(Form1099Report, TheYearIsLastYearByDefault) {
   }
 }
 
+TEST(Form1099Report, TheYearIsTheBooksYearWhenItKeepsOne) {
+  Form1099Books books;
+  books.dir.Write("YEAR", std::string_view("2026\r\n"));
+  for (const char* date : {"01-04-2027", "06-15-2026", "12-31-2026", "06-15-2029"}) {
+    ::setenv("TALLYBOOK_DATE", date, 1);
+    const BooksResult r = books.Run({});
+    ::unsetenv("TALLYBOOK_DATE");
+    EXPECT_NE(r.out.find("payments made in 2026,"), std::string::npos) << date << r.out;
+  }
+}
+
 TEST(Form1099Report, ThePayersGapsCountOnlyWhenAFormIsDue) {
   Form1099Books books;
   books.dir.Write("company", "Prairie Hardware Co\r\n\"\"\r\nPeoria\r\n371234567\r\n\"\"\r\n");

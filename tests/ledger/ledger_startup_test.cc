@@ -81,6 +81,32 @@ TEST_F(LedgerStartupTest, StartupFillsTheLedgerState) {
   EXPECT_EQ(ledger.tables.ClassType(2), 1);
 }
 
+TEST_F(LedgerStartupTest, ABookWithoutAYearIsTakenAsTodaysYear) {
+  Session s("xy");
+  WriteTables(s);
+  EXPECT_FALSE(s.dir.Exists("YEAR"));
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_EQ(s.Row(1), " TALLYBOOK-PRO");
+  EXPECT_EQ(s.dir.Read("YEAR"), "1987\r\n");
+}
+
+TEST_F(LedgerStartupTest, TheBooksYearOnceKeptStays) {
+  for (const char* kept : {"1987\r\n", "1986,closed\r\n", "1988\r\n"}) {
+    Session s("xy");
+    WriteTables(s);
+    s.dir.Write("YEAR", std::string_view(kept));
+    EXPECT_EQ(s.Run(run_ledger), -1);
+    EXPECT_EQ(s.dir.Read("YEAR"), kept);
+  }
+}
+
+TEST_F(LedgerStartupTest, NoYearIsWrittenBeforeTheDateIsConfirmed) {
+  Session s("x");
+  WriteTables(s);
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_FALSE(s.dir.Exists("YEAR"));
+}
+
 TEST_F(LedgerStartupTest, ConfirmedDateLeadsToTheMainMenu) {
   Session s("xy");
   WriteTables(s);

@@ -211,6 +211,8 @@ inline void WriteGoodFiles(const TempDir& dir) {
   dir.Write("BANK", kGoodBank);
   dir.Write("SCREEN", GoodScreen());
   dir.Write("company", kGoodCompany);
+  // The year of FixedDate's day, so that a run writes no YEAR of its own.
+  dir.Write("YEAR", std::string_view("1991\r\n"));
   dir.Write("CONTRACT", GoodContract());
   dir.Write("TRANSACT", GoodTransact());
   dir.Write("CARLOG", GoodCarLog());
