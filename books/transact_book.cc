@@ -16,20 +16,26 @@ TransactBook::TransactBook(const FileAccess& files, const Settings& settings, st
 int TransactBook::Places() {
   if (places_ >= 0) return places_;
   int places = kFewestPlaces;
-  for (long n = 1; n <= records_ && places < kMostPlaces; ++n) {
-    const double amount = transaction_bytes::number_at(file_.Peek(n), transaction_layout::amount);
-    // Most amounts are written at the places found so far; only the others
-    // are looked at more closely.
-    if (Micros(amount, places) == Micros(amount, kMostPlaces)) continue;
-    places = std::max(places, DecimalPlaces(amount));
+  // Walked a block at a time: the per-record cost of finding a record in
+  // the read-ahead block is most of this pass otherwise.
+  long count = 0;
+  for (long n = 1; n <= records_ && places < kMostPlaces; n += count) {
+    const uint8_t* bytes = file_.PeekRun(n, records_ - n + 1, count);
+    for (long i = 0; i < count && places < kMostPlaces; ++i, bytes += transaction_layout::kLength) {
+      const double amount = transaction_bytes::number_at(bytes, transaction_layout::amount);
+      // Most amounts are written at the places found so far; only the others
+      // are looked at more closely.
+      if (Micros(amount, places) == Micros(amount, kMostPlaces)) continue;
+      places = std::max(places, DecimalPlaces(amount));
+    }
   }
   places_ = places;
   return places_;
 }
 
-BookEntry TransactBook::Entry(long n) {
-  const int places = Places();
-  const uint8_t* bytes = file_.Peek(n);
+BookEntry TransactBook::Entry(long n) { return EntryOf(n, file_.Peek(n), Places()); }
+
+BookEntry EntryOf(long n, const uint8_t* bytes, int places) {
   BookEntry entry;
   entry.number = n;
   if (AllZero(bytes, transaction_layout::kLength)) {
@@ -56,11 +62,6 @@ BookEntry TransactBook::Entry(long n) {
   if (!entry.balance[0]) entry.problems |= kBank1BalanceOutOfRange;
   if (!entry.balance[1]) entry.problems |= kBank2BalanceOutOfRange;
   return entry;
-}
-
-long long BalanceEffect(const BookEntry& entry, int bank) {
-  if (kept_bank(entry.bank_number) != bank || !entry.amount) return 0;
-  return balance_direction(entry.check_number) * *entry.amount;
 }
 
 std::array<long long, 2> OpeningBalances(const BookEntry& first) {

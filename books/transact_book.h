@@ -45,6 +45,9 @@ struct BookEntry {
   bool all_zero = false;
 };
 
+// Record n's figures from its kLength bytes, amounts at `places`.
+BookEntry EntryOf(long n, const uint8_t* bytes, int places);
+
 class TransactBook {
  public:
   // name: "TRANSACT", "B:TRANSACT" or "C:TRANSACT". The file is read under
@@ -81,7 +84,11 @@ class TransactBook {
 // What a record does to the balance of bank 1 or 2, in millionths: plus the
 // amount for a deposit (check number 0), minus it for a check (above 0),
 // nothing otherwise. Needs the amount in range.
-long long BalanceEffect(const BookEntry& entry, int bank);
+// Inline: the check calls it twice for every record of the book.
+inline long long BalanceEffect(const BookEntry& entry, int bank) {
+  if (kept_bank(entry.bank_number) != bank || !entry.amount) return 0;
+  return balance_direction(entry.check_number) * *entry.amount;
+}
 
 // The balances before record 1: its stored balances less its own effect
 // (zero when record 1 cannot give them). A book begun while the ledger held

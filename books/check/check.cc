@@ -57,8 +57,13 @@ int CheckBook(BooksRun& run, std::string_view transact_name) {
   // carried, and across one without a sound amount nothing is.
   std::array<long long, 2> before{};
   std::array<bool, 2> lost{};
-  for (long n = 1; n <= records; ++n) {
-    const BookEntry entry = book.Entry(n);
+  const int places = book.Places();
+  // Walked a block at a time, as the records lie in the read-ahead block.
+  long count = 0;
+  const uint8_t* bytes = nullptr;
+  for (long n = 1; n <= records; ++n, bytes += transaction_layout::kLength, --count) {
+    if (count == 0) bytes = book.PeekRun(n, records - n + 1, count);
+    const BookEntry entry = EntryOf(n, bytes, places);
     if (n == 1) {
       before = OpeningBalances(entry);
       if (before[0] != 0 || before[1] != 0) {
