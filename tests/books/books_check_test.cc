@@ -97,6 +97,56 @@ TEST(BooksCheck, AWrongBalanceEarlyInALongBookIsTwoLines) {
             "not consistent: 2 records disagree with the record before them\n");
 }
 
+// A book of several read-ahead blocks (64 KiB, so records 820 and 1639
+// lie across the first two block ends): a wrong balance is found wherever
+// it lies, and an amount with three places in the last block sets the
+// precision every balance before it is read at.
+TEST(BooksCheck, ABookOfSeveralBlocksIsCheckedWhole) {
+  struct Case {
+    size_t wrong;
+    double by;
+    double last_amount;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {819, 1, 10,
+       "record 820: bank 1 balance expected 8200.00, stored 8201.00\n"
+       "record 821: bank 1 balance expected 8211.00, stored 8210.00\n"},
+      {1638, 1, 10,
+       "record 1639: bank 1 balance expected 16390.00, stored 16391.00\n"
+       "record 1640: bank 1 balance expected 16401.00, stored 16400.00\n"},
+      {2498, 1, 10,
+       "record 2499: bank 1 balance expected 24990.00, stored 24991.00\n"
+       "record 2500: bank 1 balance expected 25001.00, stored 25000.00\n"},
+      // At cents this stored balance would agree.
+      {1638, 0.004, 10.005,
+       "record 1639: bank 1 balance expected 16390.00, stored 16390.004\n"
+       "record 1640: bank 1 balance expected 16400.004, stored 16400.00\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TransactionRecord> book;
+    double balance = 0;
+    for (int n = 1; n <= 2500; ++n) {
+      const double amount = n == 2500 ? c.last_amount : 10;
+      balance += amount;
+      book.push_back(TransactionRecord{.month = 1,
+                                       .day = 1,
+                                       .description = "Sale",
+                                       .payee = "",
+                                       .amount = amount,
+                                       .class_number = 1,
+                                       .bank_number = 1,
+                                       .bank1_balance = balance});
+    }
+    book[c.wrong].bank1_balance += c.by;
+    DemoBooks books(book);
+    const BooksResult r = books.Run({"check"});
+    EXPECT_EQ(r.status, 1) << c.wrong;
+    EXPECT_EQ(r.out, std::string("TRANSACT: 2500 records\n") + c.lines +
+                         "not consistent: 2 records disagree with the record before them\n");
+  }
+}
+
 TEST(BooksCheck, RecordsThatCannotBeReadSoundly) {
   std::vector<TransactionRecord> book = DemoBook();
   book[2].month = 0;   // record 3
