@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "book/record_year.h"
 #include "formats/contract.h"
 #include "formats/transact.h"
 
@@ -30,14 +31,19 @@ struct ContractorTotals {
 
 // Records 1 to `records` of a book file that gives its records' bytes a run
 // at a time (RecordFile and the books tool's files, by PeekRun). Every
-// record counts, whatever its bank, class or date.
+// record of the book's year counts, whatever its bank, class or date; the
+// next year's first entries, typed in before the year is closed, are that
+// year's payments and count in none of this year's totals.
 template <class BookFile>
 ContractorTotals total_contractor_payments(BookFile& file, long records) {
   ContractorTotals totals;
+  RecordYear year;
   for (long n = 1; n <= records;) {
     long count = 0;
     const uint8_t* record = file.PeekRun(n, records - n + 1, count);
-    for (long i = 0; i < count; ++i, record += transaction_layout::kLength) totals.add(record);
+    for (long i = 0; i < count; ++i, record += transaction_layout::kLength) {
+      if (year.place(record[transaction_layout::month.offset]) == 0) totals.add(record);
+    }
     n += count;
   }
   return totals;

@@ -82,5 +82,27 @@ TEST(ContractorTotalsTest, TotalsByContractorOverTheWholeBookInAnyRunLength) {
   EXPECT_DOUBLE_EQ(total_contractor_payments(book, 7).of(2), 600);
 }
 
+TEST(ContractorTotalsTest, TheNextYearsFirstEntriesCountInNoTotal) {
+  // Contractor 1 paid in December, again on 2 January, and a late December
+  // check typed after it; the January ones are the next year's.
+  struct Dated {
+    int month;
+    int day;
+    double amount;
+  };
+  const Dated checks[] = {{11, 20, 100}, {12, 28, 200}, {1, 2, 4000}, {12, 31, 30}, {1, 5, 500}};
+  std::vector<TransactionRecord> records;
+  for (const Dated& d : checks) {
+    TransactionRecord t = Entry(1, d.amount, 1, 1001);
+    t.month = d.month;
+    t.day = d.day;
+    records.push_back(t);
+  }
+  for (long run : {1L, 2L, 5L}) {
+    BookBytes book{test::EncodeBook(records), run};
+    EXPECT_DOUBLE_EQ(total_contractor_payments(book, 5).of(1), 330) << run;
+  }
+}
+
 }  // namespace
 }  // namespace tb
