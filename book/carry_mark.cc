@@ -61,17 +61,30 @@ void write_carry_mark(const RecordFile& transact, const BalanceCarry& carry, Sou
   FileSystem& system = transact.System();
   const std::string path = balance_carry_path(transact.Path());
   const Record record = encode_balance_carry(carry);
+  // Written to a file of its own, made afresh (links not followed), and
+  // renamed over the name: a link planted under the mark's name in a
+  // shared folder is replaced, never written through.
   OpenMark mark{system};
-  bool created = false;
-  if (const int error = system.Open(path, OpenMode::kReadWrite, mark.fd, created); error != 0) {
+  std::string fresh;
+  if (const int error = system.CreateUnique(path + ".", std::nullopt, mark.fd, fresh); error != 0) {
     fail_for(error, true, where);
   }
+  bool renamed = false;
+  struct TakeAwayUnlessRenamed {
+    FileSystem& system;
+    const std::string& fresh;
+    const bool& renamed;
+    ~TakeAwayUnlessRenamed() {
+      if (!renamed) system.Remove(fresh);
+    }
+  } take_away{system, fresh, renamed};
   size_t done = 0;
   if (const int error = system.WriteAt(mark.fd, 0, record.Bytes(), done); error != 0) {
     fail_for(error, true, where);
   }
-  if (const int error = system.Truncate(mark.fd, record.Length()); error != 0) fail_for(error, true, where);
   if (const int error = system.Sync(mark.fd); error != 0) fail_for(error, true, where);
+  if (const int error = system.Rename(fresh, path); error != 0) fail_for(error, true, where);
+  renamed = true;
   if (const int error = system.SyncDirectory(folder_of(path)); error != 0) fail_for(error, true, where);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,36 @@ TEST(ChangeTransactionTest, ACarryIsMarkedWhileItWritesAndTheMarkIsGoneAfter) {
   EXPECT_TRUE(marked_at_first_record);
   EXPECT_EQ(stored, (BankBalances{1300, 0}));
   EXPECT_FALSE(s.dir.Exists(std::string(kBalanceCarryFileName)));
+  std::vector<TransactionRecord> expected = FiveRecords();
+  expected[1].check_number = 0;
+  for (size_t k = 1; k < expected.size(); ++k) expected[k].bank1_balance += 600;
+  EXPECT_EQ(s.dir.Read("TRANSACT"), test::EncodeBook(expected));
+}
+
+// In a shared folder another user may plant a link under the mark's name
+// just as the carry makes its mark: the carry replaces the link, and the
+// file it points to is never written.
+TEST(ChangeTransactionTest, ALinkUnderTheMarksNameIsNeverWrittenThrough) {
+  Session s;
+  Session elsewhere;
+  s.dir.Write("TRANSACT", test::EncodeBook(FiveRecords()));
+  elsewhere.dir.Write("precious", "not a mark");
+  test::FaultFileSystem files;
+  s.con.files.system = &files;
+  RecordFile file = OpenTransact(s);
+  bool planted = false;
+  files.on_call = [&](const test::FileEvent& e) {
+    const bool making_mark = e.call == test::Call::kOpen || e.call == test::Call::kCreateUnique;
+    if (planted || !making_mark || !test::BaseName(e.path).starts_with(kBalanceCarryFileName)) return;
+    std::filesystem::create_symlink(elsewhere.dir.File("precious"), s.dir.File(kBalanceCarryFileName));
+    planted = true;
+  };
+  TransactionRecord changed = FiveRecords()[1];
+  changed.check_number = 0;
+  change_transaction(file, 2, changed, FiveRecords()[1]);
+  EXPECT_TRUE(planted);
+  EXPECT_EQ(elsewhere.dir.Read("precious"), "not a mark");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(s.dir.File(kBalanceCarryFileName))));
   std::vector<TransactionRecord> expected = FiveRecords();
   expected[1].check_number = 0;
   for (size_t k = 1; k < expected.size(); ++k) expected[k].bank1_balance += 600;

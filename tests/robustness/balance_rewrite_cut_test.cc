@@ -156,7 +156,10 @@ TEST(BalanceRewriteCutTest, AKillAtEveryWriteIsMadeWholeByTheNextOpening) {
     RewriteRun run;
     long seen = 0;
     run.files.on_call = [&](const test::FileEvent& e) {
-      if (test::IsWrite(e.call) || e.call == test::Call::kRemove) {
+      // Every call the layer counts as a write, a rename of the mark too.
+      const bool counted = test::IsWrite(e.call) || e.call == test::Call::kRemove ||
+                           e.call == test::Call::kRename || e.call == test::Call::kLink;
+      if (counted) {
         if (++seen == kill) throw Killed{};
       }
     };
