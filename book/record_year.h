@@ -10,6 +10,8 @@
 //   highest month of the next year's records so far is a late entry of the
 //   book's year (31 December typed on 3 January after a January entry),
 //   and leaves the next year's records as they were.
+// A book's first record dated December is its opening dated the year's
+// eve (as the set-up program has written them), and sets no highest month.
 // A correction out of date order within six months moves nothing. A month
 // outside 1 to 12 tells nothing and is placed in the year of the record
 // before it.
@@ -23,6 +25,10 @@ class RecordYear {
   int place(int month) {
     if (month < 1 || month > 12) return last_;
     if (next_highest_ == 0) {
+      if (first_) {
+        first_ = false;
+        if (month == 12) return last_ = 0;
+      }
       if (month + 6 < highest_) {
         next_highest_ = month;
         return last_ = 1;
@@ -39,6 +45,7 @@ class RecordYear {
   int highest_ = 0;       // of the book's year's records
   int next_highest_ = 0;  // of the next year's; 0 until the months wrap
   int last_ = 0;
+  bool first_ = true;
 };
 
 }  // namespace tb

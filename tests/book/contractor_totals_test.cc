@@ -102,6 +102,15 @@ TEST(ContractorTotalsTest, TheNextYearsFirstEntriesCountInNoTotal) {
     BookBytes book{test::EncodeBook(records), run};
     EXPECT_DOUBLE_EQ(total_contractor_payments(book, 5).of(1), 330) << run;
   }
+  // A book opened on the year's eve: its January is the book's year, and
+  // only the January after the late December check is the next year's.
+  records.insert(records.begin(), Entry(0, 1000, 1, 0));
+  records.front().month = 12;
+  records.front().day = 31;
+  records[1].month = 1;
+  records[2].month = 3;
+  BookBytes opened{test::EncodeBook(records), 2};
+  EXPECT_DOUBLE_EQ(total_contractor_payments(opened, 6).of(1), 4330);
 }
 
 }  // namespace
