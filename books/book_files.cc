@@ -16,22 +16,6 @@
 #include "storage/record_file.h"
 
 namespace tb::books {
-namespace {
-
-std::string EnvOr(const char* name, std::string fallback) {
-  const char* value = std::getenv(name);
-  return (value != nullptr && *value != '\0') ? std::string(value) : std::move(fallback);
-}
-
-}  // namespace
-
-Settings SettingsForBooks(std::string_view dir) {
-  Settings settings = SettingsForDirectory(dir);
-  settings.drive_b = EnvOr("TALLYBOOK_DRIVE_B", settings.drive_b);
-  settings.drive_c = EnvOr("TALLYBOOK_DRIVE_C", settings.drive_c);
-  return settings;
-}
-
 std::string DataFilePath(const Settings& settings, std::string_view name, SourceLocation where) {
   if (name.find('/') != std::string_view::npos) return std::string(name);
   return HostPath(settings, name, where);

@@ -20,10 +20,6 @@
 
 namespace tb::books {
 
-// The data directory and drives for --dir DIR: the drives follow
-// TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C, else DIR/B and DIR/C.
-Settings SettingsForBooks(std::string_view dir);
-
 // The host path of a file named on the command line: a name with a slash is
 // a path as given; any other is a data file name, with an optional drive.
 std::string DataFilePath(const Settings& settings, std::string_view name,

@@ -44,7 +44,7 @@ int RunBooks(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (line.command.empty()) return books::UsageError(err, "no command given");
 
   const std::string& dir = line.args.dir;
-  books::BooksRun run(books::SettingsForBooks(dir), out, err);
+  books::BooksRun run(SettingsFromEnvironment(dir), out, err);
   int status = 0;
   try {
     struct stat info {};

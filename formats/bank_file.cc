@@ -1,6 +1,7 @@
 #include "formats/bank_file.h"
 
 #include "formats/text_file_rules.h"
+#include "formats/text_table_names.h"
 #include "storage/sequential_reader.h"
 
 namespace tb {
@@ -16,7 +17,7 @@ const std::string& BankTable::BankName(long number) const {
 }
 
 void read_bank_file(const FileAccess& files, const Settings& settings, BankTable& table) {
-  SequentialReader bank = SequentialReader::Open(files, settings, "BANK");
+  SequentialReader bank = SequentialReader::Open(files, settings, kBankFile);
   const long long announced = announced_count(bank.ReadNumber());
   for (long long n = 1; n <= announced; ++n) {
     std::string name = bank.ReadString();

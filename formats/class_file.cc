@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "formats/text_file_rules.h"
+#include "formats/text_table_names.h"
 #include "storage/sequential_reader.h"
 
 namespace tb {
@@ -23,7 +24,7 @@ ClassKind ClassTable::ClassType(long number) const {
 }
 
 void read_class_file(const FileAccess& files, const Settings& settings, ClassTable& table) {
-  SequentialReader classes = SequentialReader::Open(files, settings, "CLASS");
+  SequentialReader classes = SequentialReader::Open(files, settings, kClassFile);
   const long long announced = announced_count(classes.ReadNumber());
   for (long long n = 1; n <= announced; ++n) {
     std::string name = classes.ReadString();

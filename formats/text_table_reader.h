@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/text_table_names.h"
 #include "formats/text_table_writer.h"
 #include "storage/file_system.h"
 #include "storage/settings.h"
@@ -24,12 +25,12 @@ bool DataFileExists(const FileAccess& files, const Settings& settings, std::stri
 // the file starts with: more than the rows kept when a hand-written table
 // holds more than the programs keep.
 std::vector<ClassRow> ReadClassTable(const FileAccess& files, const Settings& settings,
-                                     std::string_view name = "CLASS", long long* announced = nullptr);
+                                     std::string_view name = kClassFile, long long* announced = nullptr);
 std::vector<BankRow> ReadBankTable(const FileAccess& files, const Settings& settings,
-                                   std::string_view name = "BANK", long long* announced = nullptr);
+                                   std::string_view name = kBankFile, long long* announced = nullptr);
 ClassMenuRows ReadClassMenu(const FileAccess& files, const Settings& settings,
-                            std::string_view name = "SCREEN");
+                            std::string_view name = kScreenFile);
 CompanyLines ReadCompany(const FileAccess& files, const Settings& settings,
-                         std::string_view name = "company");
+                         std::string_view name = kCompanyFile);
 
 }  // namespace tb

@@ -16,6 +16,7 @@
 #include "books/tables/tables.h"
 #include "fuzz/fuzz_support.h"
 #include "storage/failure.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Result {
 Result Import(const TableColumns& table, const std::string& csv_path, bool dry_run) {
   std::ostringstream out;
   std::ostringstream err;
-  tb::books::BooksRun run(tb::books::SettingsForBooks(tb::fuzz::DataDir()), out, err);
+  tb::books::BooksRun run(tb::SettingsFromEnvironment(tb::fuzz::DataDir()), out, err);
   Result result;
   try {
     result.status = tb::books::ImportTable(run, csv_path, table, dry_run);
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::ostringstream dump;
   std::ostringstream dump_err;
-  tb::books::BooksRun run(tb::books::SettingsForBooks(tb::fuzz::DataDir()), dump, dump_err);
+  tb::books::BooksRun run(tb::SettingsFromEnvironment(tb::fuzz::DataDir()), dump, dump_err);
   TB_FUZZ_CHECK(tb::books::DumpTable(run, table->name, *table) == 0);
   tb::fuzz::WriteFile("in.csv", dump.str());
   TB_FUZZ_CHECK(NothingToChange(Import(*table, csv_path, /*dry_run=*/true), *table));

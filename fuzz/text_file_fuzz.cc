@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/scripted_terminal.h"
+#include "formats/text_table_names.h"
 #include "fuzz/fuzz_support.h"
 #include "ledger/reference_tables.h"
 #include "storage/failure.h"
@@ -66,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The same input cut into the ledger's five files.
   tb::fuzz::Pieces pieces(data + 1, size - 1);
   WriteFile("CONTRACT", pieces.Next());
-  WriteFile("SCREEN", pieces.Next());
-  WriteFile("BANK", pieces.Next());
-  WriteFile("CLASS", pieces.Next());
-  WriteFile("company", pieces.Next());
+  WriteFile(tb::kScreenFile, pieces.Next());
+  WriteFile(tb::kBankFile, pieces.Next());
+  WriteFile(tb::kClassFile, pieces.Next());
+  WriteFile(tb::kCompanyFile, pieces.Next());
   tb::ScriptedTerminal terminal;
   tb::Console con(terminal, settings);
   tb::ReferenceTables tables;

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "console/number_pictures.h"
+#include "formats/text_table_names.h"
 
 namespace tb {
 namespace {
 
 // The tables a company's folder holds; without any of them there is no
 // company here yet.
-constexpr std::string_view kCompanyTables[] = {"CLASS", "BANK", "SCREEN", "company", "CONTRACT"};
+constexpr std::string_view kCompanyTables[] = {kClassFile, kBankFile, kScreenFile, kCompanyFile, "CONTRACT"};
 
 // Whether the table is in the folder: for CONTRACT, which the ledger makes
 // empty when it is missing, only with a record in it.
@@ -75,13 +76,13 @@ void load_reference_data(Console& con, ReferenceTables& tables) {
   tables = ReferenceTables{};
   naming_the_table(con, kContractFileName, [&] { load_contractor_names(con, tables); });
   tables.class_menu_text =
-      naming_the_table(con, "SCREEN", [&] { return read_screen_file(con.files, con.settings); });
-  naming_the_table(con, "BANK", [&] { read_bank_file(con.files, con.settings, tables); });
-  naming_the_table(con, "CLASS", [&] { read_class_file(con.files, con.settings, tables); });
+      naming_the_table(con, kScreenFile, [&] { return read_screen_file(con.files, con.settings); });
+  naming_the_table(con, kBankFile, [&] { read_bank_file(con.files, con.settings, tables); });
+  naming_the_table(con, kClassFile, [&] { read_class_file(con.files, con.settings, tables); });
 }
 
 CompanyInfo load_company_info(Console& con) {
-  return naming_the_table(con, "company", [&] { return read_company_file(con.files, con.settings); });
+  return naming_the_table(con, kCompanyFile, [&] { return read_company_file(con.files, con.settings); });
 }
 
 void show_class_type(const ReferenceTables& tables, long class_number, PrintTarget& out) {

@@ -8,7 +8,9 @@
 namespace tb {
 
 // Numbers once given keep their meaning: new files go at the end, and a
-// number whose file went stays empty.
+// number whose file went stays empty. A shared file (storage, toolkit,
+// stored formats, book) takes the number another program's table gives it,
+// where that number is free here.
 inline constexpr std::array<std::string_view, 40> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1

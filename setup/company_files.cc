@@ -5,6 +5,7 @@
 #include "book/opening_balances.h"
 #include "formats/contract.h"
 #include "formats/table_number.h"
+#include "formats/text_table_names.h"
 #include "formats/text_table_reader.h"
 #include "formats/transact.h"
 #include "storage/record_file.h"
@@ -44,52 +45,53 @@ bool data_file_exists(Console& con, std::string_view name) {
 }
 
 CompanyLines read_company(Console& con) {
-  if (!data_file_exists(con, "company")) return {};
+  if (!data_file_exists(con, kCompanyFile)) return {};
   return ReadCompany(con.files, con.settings);
 }
 
 std::vector<BankRow> read_banks(Console& con) {
-  if (!data_file_exists(con, "BANK")) return {};
+  if (!data_file_exists(con, kBankFile)) return {};
   return ReadBankTable(con.files, con.settings);
 }
 
 std::vector<ClassRow> read_classes(Console& con) {
-  if (!data_file_exists(con, "CLASS")) return {};
+  if (!data_file_exists(con, kClassFile)) return {};
   return ReadClassTable(con.files, con.settings);
 }
 
 std::optional<ClassMenuRows> read_class_menu(Console& con) {
-  if (!data_file_exists(con, "SCREEN")) return std::nullopt;
+  if (!data_file_exists(con, kScreenFile)) return std::nullopt;
   return ReadClassMenu(con.files, con.settings);
 }
 
 void write_company(Console& con, const CompanyLines& lines) {
-  WriteTextTable(con.files, con.settings, "company", EncodeCompany(lines));
+  WriteTextTable(con.files, con.settings, kCompanyFile, EncodeCompany(lines));
 }
 
 void write_banks(Console& con, const std::vector<BankRow>& banks) {
-  WriteTextTable(con.files, con.settings, "BANK", EncodeBankTable(banks));
+  WriteTextTable(con.files, con.settings, kBankFile, EncodeBankTable(banks));
 }
 
 void write_classes(Console& con, const std::vector<ClassRow>& classes) {
-  WriteTextTable(con.files, con.settings, "CLASS", EncodeClassTable(classes));
+  WriteTextTable(con.files, con.settings, kClassFile, EncodeClassTable(classes));
 }
 
 void write_class_menu(Console& con, const ClassMenuRows& lines) {
-  WriteTextTable(con.files, con.settings, "SCREEN", EncodeClassMenu(lines));
+  WriteTextTable(con.files, con.settings, kScreenFile, EncodeClassMenu(lines));
 }
 
 RowOutcome change_bank(Console& con, const RowChange<BankRow>& change, long& number) {
-  return change_table_row(con, "BANK", kMaxBanks, read_banks, EncodeBankTable, change, number);
+  return change_table_row(con, kBankFile, kMaxBanks, read_banks, EncodeBankTable, change, number);
 }
 
 RowOutcome change_class(Console& con, const RowChange<ClassRow>& change, long& number) {
-  return change_table_row(con, "CLASS", kLargestTableNumber, read_classes, EncodeClassTable, change, number);
+  return change_table_row(con, kClassFile, kLargestTableNumber, read_classes, EncodeClassTable, change,
+                          number);
 }
 
 std::vector<int> change_company(Console& con, const CompanyLines& as_read, const CompanyLines& lines) {
   std::vector<int> kept;
-  ChangeTextTable(con.files, con.settings, "company", [&](bool exists) -> std::optional<std::string> {
+  ChangeTextTable(con.files, con.settings, kCompanyFile, [&](bool exists) -> std::optional<std::string> {
     CompanyLines now = exists ? ReadCompany(con.files, con.settings) : CompanyLines{};
     kept.clear();
     for (size_t n = 0; n < now.size(); ++n) {

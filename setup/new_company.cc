@@ -4,6 +4,7 @@
 
 #include "console/readers.h"
 #include "formats/table_number.h"
+#include "formats/text_table_names.h"
 #include "setup/company_files.h"
 #include "setup/fields.h"
 #include "setup/table_screens.h"
@@ -18,7 +19,7 @@ std::string counted(long count, const std::string& noun, const std::string& plur
 }  // namespace
 
 bool folder_has_no_company(Console& con) {
-  for (const char* name : {"CLASS", "BANK", "SCREEN", "company"}) {
+  for (std::string_view name : kTextTableFiles) {
     if (data_file_exists(con, name)) return false;
   }
   return true;

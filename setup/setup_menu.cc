@@ -5,6 +5,7 @@
 
 #include "console/readers.h"
 #include "formats/class_menu_layout.h"
+#include "formats/text_table_names.h"
 #include "setup/company_files.h"
 #include "setup/fields.h"
 #include "setup/table_screens.h"
@@ -54,7 +55,7 @@ bool menu_was_made_from(Console& con, const std::vector<ClassRow>& classes) {
 // under SCREEN's lock: an import may have changed the classes since they
 // were shown.
 void write_menu_for(Console& con) {
-  ChangeTextTable(con.files, con.settings, "SCREEN", [&](bool) -> std::optional<std::string> {
+  ChangeTextTable(con.files, con.settings, kScreenFile, [&](bool) -> std::optional<std::string> {
     long shown = 0;
     return EncodeClassMenu(class_menu_for(read_classes(con), shown));
   });
@@ -117,8 +118,10 @@ void draw_setup_menu(Console& con) {
   for (const SetupChoice& choice : kChoices) ShowLine(con, choice.line);
   ShowLine(con, "");
   std::string missing;
-  for (const char* name : {"company", "BANK", "CLASS", "SCREEN"}) {
-    if (!data_file_exists(con, name)) missing += std::string(missing.empty() ? "" : ", ") + name;
+  for (std::string_view name : {kCompanyFile, kBankFile, kClassFile, kScreenFile}) {
+    if (data_file_exists(con, name)) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
   }
   if (!missing.empty()) ShowLine(con, " Not in this folder yet: " + missing + " (written when changed here)");
   ShowLine(con, " Each change is written at once; a ledger that is running sees it at its");

@@ -7,8 +7,11 @@
 
 namespace tb {
 
-// Numbers once given keep their meaning: new files go at the end. The
-// toolkit's files have the numbers they have in the other programs.
+// Numbers once given keep their meaning: new files go at the end. A file
+// of the storage layer, the toolkit, the stored formats or the book has the
+// number it has in the other programs' tables, but for the few numbered
+// apart before that was kept (tests/console/error_locations_test.cc lists
+// them).
 inline constexpr std::array<std::string_view, 39> kSetupSourceFiles{
     "",                      // 0: a file not listed
     "record_file.cc",        // 1

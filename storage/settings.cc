@@ -22,8 +22,8 @@ Settings SettingsForDirectory(std::string_view dir) {
   return settings;
 }
 
-Settings SettingsFromEnvironment() {
-  Settings settings = SettingsForDirectory(".");
+Settings SettingsFromEnvironment(std::string_view dir) {
+  Settings settings = SettingsForDirectory(dir);
   settings.printer_path = EnvOr("TALLYBOOK_PRINTER", settings.printer_path);
   settings.drive_b = EnvOr("TALLYBOOK_DRIVE_B", settings.drive_b);
   settings.drive_c = EnvOr("TALLYBOOK_DRIVE_C", settings.drive_c);

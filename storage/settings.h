@@ -16,8 +16,10 @@ struct Settings {
   std::string printer_path = "./printer.txt";
 };
 
-// Reads TALLYBOOK_PRINTER, TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C.
-Settings SettingsFromEnvironment();
+// The settings of a data directory (the current one unless given), with
+// TALLYBOOK_PRINTER, TALLYBOOK_DRIVE_B and TALLYBOOK_DRIVE_C in place of
+// the printer and drives inside it where they are set and not empty.
+Settings SettingsFromEnvironment(std::string_view dir = ".");
 
 // Settings for a data directory, with the drives and printer inside it.
 Settings SettingsForDirectory(std::string_view dir);

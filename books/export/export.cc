@@ -13,6 +13,7 @@
 #include "books/transact_book.h"
 #include "console/calendar.h"
 #include "console/command_line.h"
+#include "formats/text_table_names.h"
 
 namespace tb::books {
 namespace {
@@ -471,9 +472,9 @@ class JournalWriter {
 
 int ExportJournal(BooksRun& run, std::string_view transact_name, int year) {
   NameTables tables;
-  run.file = "BANK";
+  run.file = kBankFile;
   read_bank_file(run.access, run.settings, tables);
-  run.file = "CLASS";
+  run.file = kClassFile;
   read_class_file(run.access, run.settings, tables);
   run.file = "CONTRACT";
   LoadContractorNames(run.access, run.settings, tables);

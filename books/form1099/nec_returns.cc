@@ -8,6 +8,7 @@
 #include "books/transact_book.h"
 #include "formats/company_file.h"
 #include "formats/contract.h"
+#include "formats/text_table_names.h"
 #include "formats/text_table_reader.h"
 #include "storage/failure.h"
 
@@ -15,7 +16,6 @@ namespace tb::books {
 namespace {
 
 // The company's lines, a text table of the data folder.
-constexpr std::string_view kCompanyFile = "company";
 
 NecParty ReadParty(std::string_view name, std::string_view street, std::string_view city_state_zip,
                    std::string_view id_number) {

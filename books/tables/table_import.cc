@@ -11,6 +11,7 @@
 #include "formats/contract.h"
 #include "formats/cp437_text.h"
 #include "formats/record_csv.h"
+#include "formats/text_table_names.h"
 #include "formats/text_table_reader.h"
 #include "formats/text_table_writer.h"
 #include "storage/record_file.h"
@@ -196,7 +197,7 @@ Outcome TableOutcome(const std::vector<CsvRow>& rows, const std::vector<Row>& ol
 Outcome ClassOutcome(const std::vector<CsvRow>& rows, const std::vector<ClassRow>& old_rows, bool exists) {
   std::vector<ClassRow> classes;
   Outcome outcome = TableOutcome(
-      rows, old_rows, exists, {"class", "classes", "CLASS"}, kLargestTableNumber,
+      rows, old_rows, exists, {"class", "classes", kClassFile}, kLargestTableNumber,
       [](RowReader& cells) {
         ClassRow row;
         row.name = cells.Text(1, kMaxTextColumns);
@@ -212,7 +213,7 @@ Outcome ClassOutcome(const std::vector<CsvRow>& rows, const std::vector<ClassRow
 Outcome BankOutcome(const std::vector<CsvRow>& rows, const std::vector<BankRow>& old_rows, bool exists) {
   std::vector<BankRow> banks;
   return TableOutcome(
-      rows, old_rows, exists, {"bank", "banks", "BANK"}, kMaxBanks,
+      rows, old_rows, exists, {"bank", "banks", kBankFile}, kMaxBanks,
       [](RowReader& cells) {
         BankRow row;
         row.name = cells.Text(1, kMaxTextColumns);
@@ -453,7 +454,7 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
   }
   PrintChanges(run, name, outcome.changes);
   const bool make_menu =
-      table.kind == TableKind::kClass && !DataFileExists(run.access, run.settings, "SCREEN");
+      table.kind == TableKind::kClass && !DataFileExists(run.access, run.settings, kScreenFile);
   if (!outcome.write && !make_menu) {
     run.out << name << ": nothing to change\n";
     return 0;
@@ -467,10 +468,10 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
   if (make_menu) {
     size_t shown = 0;
     const ClassMenuRows menu = LayOutClassMenuThatFits(outcome.classes, shown);
-    run.file = "SCREEN";
+    run.file = kScreenFile;
     bool made = false;
     // Made only where no other program made a class menu meanwhile.
-    ChangeTextTable(run.access, run.settings, "SCREEN", [&](bool exists) -> std::optional<std::string> {
+    ChangeTextTable(run.access, run.settings, kScreenFile, [&](bool exists) -> std::optional<std::string> {
       made = !exists;
       if (exists) return std::nullopt;
       return EncodeClassMenu(menu);

@@ -4,16 +4,17 @@
 
 #include "formats/cp437_text.h"
 #include "formats/record_csv.h"
+#include "formats/text_table_names.h"
 #include "formats/text_table_reader.h"
 
 namespace tb::books {
 namespace {
 
 const std::array<TableColumns, 5> kTables{{
-    {TableKind::kClass, "CLASS", "class,name,type,extra"},
-    {TableKind::kBank, "BANK", "bank,name,number_1,number_2"},
-    {TableKind::kScreen, "SCREEN", "line,text"},
-    {TableKind::kCompany, "company",
+    {TableKind::kClass, kClassFile, "class,name,type,extra"},
+    {TableKind::kBank, kBankFile, "bank,name,number_1,number_2"},
+    {TableKind::kScreen, kScreenFile, "line,text"},
+    {TableKind::kCompany, kCompanyFile,
      "company_name,company_street,company_city_state_zip,company_id_number,fifth_line"},
     {TableKind::kContract, "CONTRACT", "record,name,street,city_state_zip,id_number,total_paid"},
 }};

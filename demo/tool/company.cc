@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "formats/contract.h"
+#include "formats/text_table_names.h"
 #include "storage/record_file.h"
 #include "storage/settings.h"
 
@@ -61,7 +62,8 @@ void WriteContract(const std::string& out_dir, const std::vector<Contractor>& co
 }
 
 void CopyTables(const std::string& demo_dir, const std::string& out_dir) {
-  for (const char* name : {"CLASS", "BANK", "SCREEN", "company"}) {
+  for (std::string_view table : kTextTableFiles) {
+    const std::string name(table);
     std::error_code error;
     std::filesystem::copy_file(demo_dir + "/" + name, out_dir + "/" + name,
                                std::filesystem::copy_options::overwrite_existing, error);

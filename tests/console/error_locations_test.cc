@@ -2,6 +2,7 @@
 // so that an error location can never name a file that does not exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,13 +84,71 @@ TEST(ErrorLocationsTest, EachTableNamesItsFilesAndTheReadmeListsThem) {
     EXPECT_EQ(ReadmeTable(p.readme_heading), files);
 
     // A file that fails itself must have a number, or its reports say 0.
-    for (const std::string folder : {"console", "formats", p.program.c_str()}) {
+    for (const std::string folder : {"storage", "console", "formats", p.program.c_str()}) {
       for (const auto& entry : fs::directory_iterator(kSource / folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".cc" || name == "failure.cc") continue;
         if (ReadAll(entry.path()).find("Fail(k") == std::string::npos) continue;
         EXPECT_TRUE(seen.count(name)) << folder << "/" << name << " fails but has no number";
       }
+    }
+  }
+}
+
+// The shared files (storage, toolkit, stored formats, book) that the tables
+// numbered differently before this was kept by a test. Their numbers are
+// shipped and listed in the README, so they stay; every other shared file
+// has one number in every table that lists it.
+struct HistoricNumbers {
+  std::string_view file;
+  int ledger;
+  int launcher;
+  int setup;  // 0 where the table does not list it
+};
+constexpr HistoricNumbers kHistoricExceptions[] = {
+    {"contract.cc", 31, 30, 0},
+    {"system_date.cc", 38, 32, 38},
+    {"text_table_writer.cc", 39, 33, 30},
+};
+
+bool IsSharedFile(std::string_view name) {
+  for (const char* folder : {"storage", "console", "formats", "book"}) {
+    if (fs::exists(kSource / folder / std::string(name))) return true;
+  }
+  return false;
+}
+
+int NumberIn(SourceFileTable table, std::string_view name) {
+  for (size_t i = 1; i < table.size(); ++i) {
+    if (table[i] == name) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+TEST(ErrorLocationsTest, ASharedFileHasOneNumberInEveryTableThatListsIt) {
+  const SourceFileTable tables[] = {kLedgerSourceFiles, kLauncherSourceFiles, kSetupSourceFiles};
+  std::set<std::string_view> shared;
+  for (SourceFileTable table : tables) {
+    for (std::string_view name : table) {
+      if (!name.empty() && IsSharedFile(name)) shared.insert(name);
+    }
+  }
+  for (std::string_view name : shared) {
+    const int numbers[] = {NumberIn(kLedgerSourceFiles, name), NumberIn(kLauncherSourceFiles, name),
+                           NumberIn(kSetupSourceFiles, name)};
+    const auto historic = std::find_if(std::begin(kHistoricExceptions), std::end(kHistoricExceptions),
+                                       [&](const HistoricNumbers& h) { return h.file == name; });
+    if (historic != std::end(kHistoricExceptions)) {
+      EXPECT_EQ(numbers[0], historic->ledger) << name;
+      EXPECT_EQ(numbers[1], historic->launcher) << name;
+      EXPECT_EQ(numbers[2], historic->setup) << name;
+      continue;
+    }
+    int agreed = 0;
+    for (int number : numbers) {
+      if (number == 0) continue;
+      if (agreed == 0) agreed = number;
+      EXPECT_EQ(number, agreed) << name << " has two numbers";
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "books/tables/table_import.h"
 #include "formats/text_table_writer.h"
+#include "storage/settings.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/kit.h"
 #include "tests/support/session.h"
@@ -125,7 +126,7 @@ TEST(TablePowerCutTest, AnImportCutAtAnyWriteLeavesTheOldClassesOrTheNew) {
     s.dir.Write("in.csv", csv);
     std::ostringstream out;
     std::ostringstream err;
-    books::BooksRun run(books::SettingsForBooks(s.dir.path()), out, err);
+    books::BooksRun run(SettingsFromEnvironment(s.dir.path()), out, err);
     run.access.system = &files;
     return books::ImportTable(run, s.dir.File("in.csv"), *books::FindTableKind("CLASS"), /*dry_run=*/false);
   };
