@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "formats/contract.h"
 #include "formats/transact.h"
@@ -163,6 +164,33 @@ TEST(SetupMenuTest, MoreClassesThanTheMenuHoldsAreListedAPageAtATime) {
   EXPECT_EQ(company.s.Row(16), " 41 Fuel");
   EXPECT_TRUE(company.s.dir.Read("CLASS").starts_with("41\r\n"));
   EXPECT_TRUE(company.s.dir.Read("CLASS").ends_with("Class number 40,1,0\r\nFuel,1,0\r\n"));
+}
+
+// The menu names the tables the folder lacks, in the menu's own order.
+TEST(SetupMenuTest, TheMenuNamesTheTablesNotYetInTheFolder) {
+  struct Case {
+    std::vector<std::string> present;
+    const char* line;  // "" for none
+  };
+  const Case cases[] = {
+      {{"CLASS"}, " Not in this folder yet: company, BANK, SCREEN (written when changed here)"},
+      {{"company", "SCREEN"}, " Not in this folder yet: BANK, CLASS (written when changed here)"},
+      {{"company", "BANK", "CLASS"}, " Not in this folder yet: SCREEN (written when changed here)"},
+      {{"company", "BANK", "CLASS", "SCREEN"}, ""},
+  };
+  for (const Case& c : cases) {
+    test::Session s("x");
+    for (const std::string& name : c.present) s.dir.Write(name, name == "CLASS" ? kClass : "1\r\nA,0,0\r\n");
+    EXPECT_EQ(s.Run([](Console& con) { return run_setup(con); }), -1);
+    std::string found;
+    for (int row = 1; row <= 25; ++row) {
+      if (s.Row(row).starts_with(" Not in this folder yet")) found = s.Row(row);
+    }
+    EXPECT_EQ(found, c.line) << c.present.size();
+    if (*c.line == 0) {
+      EXPECT_NE(s.Rows(1, 25).find(" Each change is written at once"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
