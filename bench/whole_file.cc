@@ -260,14 +260,18 @@ class RecordStream {
   bool ended_ = false;
 };
 
-// Contractor totals: the contractor number and amount of every record.
+// Contractor totals: the contractor number and amount of every record, a
+// deposit into a bank (a refund) counted against its contractor.
 std::array<double, 101> ContractorTotalsBase(const std::string& dir) {
   namespace f = transaction_layout;
   std::array<double, kLargestTableNumber + 1> totals{};
   ForEachRecord(PathIn(dir, "TRANSACT"), f::kLength, [&](const uint8_t* p) {
     int contractor = p[f::contractor_number.offset];
     if (contractor > kLargestTableNumber) contractor = 0;
-    totals[static_cast<size_t>(contractor)] += Double(p + f::amount.offset);
+    const int check = static_cast<int16_t>(p[f::check_number.offset] | (p[f::check_number.offset + 1] << 8));
+    const bool deposit = p[f::bank_number.offset] >= 1 && check == 0;
+    const double amount = Double(p + f::amount.offset);
+    totals[static_cast<size_t>(contractor)] += deposit ? -amount : amount;
   });
   return totals;
 }
