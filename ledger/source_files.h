@@ -11,7 +11,7 @@ namespace tb {
 // number whose file went stays empty. A shared file (storage, toolkit,
 // stored formats, book) takes the number another program's table gives it,
 // where that number is free here.
-inline constexpr std::array<std::string_view, 40> kLedgerSourceFiles{
+inline constexpr std::array<std::string_view, 43> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1
     "sequential_reader.cc",       // 2
@@ -52,6 +52,9 @@ inline constexpr std::array<std::string_view, 40> kLedgerSourceFiles{
     "company_file.cc",            // 37
     "system_date.cc",             // 38
     "text_table_writer.cc",       // 39
+    "open_book.cc",               // 40
+    "record_changes.cc",          // 41
+    "carry_mark.cc",              // 42
 };
 
 }  // namespace tb
