@@ -205,6 +205,39 @@ TEST(ChangeTransactionTest, ALinkUnderTheMarksNameIsNeverWrittenThrough) {
   EXPECT_EQ(s.dir.Read("TRANSACT"), test::EncodeBook(expected));
 }
 
+// A carry refused because a carried balance is past what MBF holds writes
+// nothing, and leaves no mark for the next change to "finish" into the
+// same refusal for ever.
+TEST(ChangeTransactionTest, ACarryRefusedAsOverflowLeavesNoMark) {
+  std::vector<TransactionRecord> records = FiveRecords();
+  records[0].amount = 1.5e38;
+  BankBalances balances{};
+  for (TransactionRecord& r : records) {
+    balances = balances_after(balances, r);
+    r.bank1_balance = balances[0];
+    r.bank2_balance = balances[1];
+  }
+  records[1].amount = 1e38;
+  records[1].bank1_balance = records[0].bank1_balance - 1e38;
+  for (size_t k = 2; k < records.size(); ++k) records[k].bank1_balance = records[k - 1].bank1_balance;
+  records[3].bank1_balance = records[2].bank1_balance - records[3].amount;
+  records[4].bank1_balance = records[3].bank1_balance;
+  Session s;
+  const std::string book = test::EncodeBook(records);
+  s.dir.Write("TRANSACT", book);
+  RecordFile file = OpenTransact(s);
+  TransactionRecord changed = records[1];
+  changed.check_number = 0;
+  try {
+    change_transaction(file, 2, changed, records[1]);
+    ADD_FAILURE() << "a carry past what MBF holds was written";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, kOverflow);
+  }
+  EXPECT_EQ(s.dir.Read("TRANSACT"), book);
+  EXPECT_FALSE(s.dir.Exists(std::string(kBalanceCarryFileName)));
+}
+
 // A book left as a kill leaves it: record 2 made a deposit and carried to
 // record 3, records 4 and 5 not yet, the mark still there.
 struct InterruptedBook {
