@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "book/name_tables.h"
 #include "formats/cp437_text.h"
-#include "formats/name_tables.h"
 #include "storage/record.h"
 #include "storage/record_file.h"
 #include "storage/settings.h"

@@ -3,10 +3,10 @@
 // read through their formats in formats/.
 #pragma once
 
+#include "book/name_tables.h"
 #include "console/console.h"
 #include "console/print_target.h"
 #include "formats/company_file.h"
-#include "formats/name_tables.h"
 #include "formats/screen_file.h"
 #include "storage/record_file.h"
 

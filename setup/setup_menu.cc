@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "book/class_menu_layout.h"
 #include "console/readers.h"
-#include "formats/class_menu_layout.h"
 #include "formats/text_table_names.h"
 #include "setup/company_files.h"
 #include "setup/fields.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "book/class_menu_layout.h"
 #include "book/form_lines.h"
 #include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
-#include "formats/class_menu_layout.h"
 #include "formats/contract.h"
 #include "setup/class_templates.h"
 #include "setup/fields.h"

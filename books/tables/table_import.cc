@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "book/class_menu_layout.h"
 #include "books/tables/csv_rows.h"
 #include "books/tables/table_csv_file.h"
-#include "formats/class_menu_layout.h"
 #include "formats/contract.h"
 #include "formats/cp437_text.h"
 #include "formats/record_csv.h"

@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "book/contractor_totals.h"
+#include "book/name_tables.h"
 #include "console/calendar.h"
 #include "demo/tool/bank_statements.h"
 #include "demo/tool/company.h"
 #include "formats/carlog.h"
 #include "formats/contract.h"
-#include "formats/name_tables.h"
 #include "formats/payck.h"
 #include "formats/transact.h"
 #include "storage/record_file.h"

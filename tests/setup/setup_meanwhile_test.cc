@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "formats/class_menu_layout.h"
+#include "book/class_menu_layout.h"
 #include "formats/contract.h"
 #include "setup/setup.h"
 #include "tests/books/books_fixture.h"

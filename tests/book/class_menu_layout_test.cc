@@ -1,6 +1,6 @@
 // The class menu made from CLASS: the demo company's menu from its classes,
 // and the limits of 12 lines and the screen's width.
-#include "formats/class_menu_layout.h"
+#include "book/class_menu_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/class_menu_layout.h"
+#include "book/class_menu_layout.h"
 
 #include <algorithm>
 #include <string>
