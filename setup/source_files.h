@@ -12,7 +12,7 @@ namespace tb {
 // number it has in the other programs' tables, but for the few numbered
 // apart before that was kept (tests/console/error_locations_test.cc lists
 // them).
-inline constexpr std::array<std::string_view, 39> kSetupSourceFiles{
+inline constexpr std::array<std::string_view, 40> kSetupSourceFiles{
     "",                      // 0: a file not listed
     "record_file.cc",        // 1
     "sequential_reader.cc",  // 2
@@ -52,6 +52,7 @@ inline constexpr std::array<std::string_view, 39> kSetupSourceFiles{
     "company_files.cc",      // 36
     "fields.cc",             // 37
     "system_date.cc",        // 38
+    "opening_balances.cc",   // 39
 };
 
 }  // namespace tb

@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,44 @@ std::map<int, std::string> ReadmeTable(const std::string& after) {
   return rows;
 }
 
+// The book/ files a program's sources use: those whose headers they
+// include, and the book/ files those include in turn.
+std::set<std::string> BookFilesUsedBy(const std::string& program) {
+  static const std::regex kBookInclude(R"re(^\s*#\s*include\s+"book/([a-z_0-9]+)\.h")re");
+  std::set<std::string> used;
+  std::vector<fs::path> to_read;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / program)) {
+    if (entry.is_regular_file()) to_read.push_back(entry.path());
+  }
+  while (!to_read.empty()) {
+    const fs::path path = to_read.back();
+    to_read.pop_back();
+    std::istringstream text(ReadAll(path));
+    std::string line;
+    std::smatch match;
+    while (std::getline(text, line)) {
+      if (!std::regex_search(line, match, kBookInclude) || !used.insert(match[1]).second) continue;
+      for (const char* ext : {".h", ".cc"}) {
+        const fs::path file = kSource / "book" / (match[1].str() + ext);
+        if (fs::exists(file)) to_read.push_back(file);
+      }
+    }
+  }
+  std::set<std::string> sources;
+  for (const std::string& name : used) {
+    if (fs::exists(kSource / "book" / (name + ".cc"))) sources.insert(name + ".cc");
+  }
+  return sources;
+}
+
+// Whether a failure can be reported from the source: it fails itself, or
+// it locks, reads or writes a record file, whose calls take their caller's
+// location.
+bool CanFail(const std::string& text) {
+  static const std::regex kFailing(R"re(\bFail\(|\bFileLock\b|\.(Read|Write|Sync)\(|\bRecordsInUse\()re");
+  return std::regex_search(text, kFailing);
+}
+
 struct ProgramTable {
   std::string program;
   SourceFileTable table;
@@ -92,7 +131,41 @@ TEST(ErrorLocationsTest, EachTableNamesItsFilesAndTheReadmeListsThem) {
         EXPECT_TRUE(seen.count(name)) << folder << "/" << name << " fails but has no number";
       }
     }
+    // So must a file of the book's rules that the program uses and that
+    // can fail.
+    for (const std::string& name : BookFilesUsedBy(p.program)) {
+      if (!CanFail(ReadAll(kSource / "book" / name))) continue;
+      EXPECT_TRUE(seen.count(name)) << "book/" << name << " can fail but has no number";
+    }
   }
+}
+
+TEST(ErrorLocationsTest, TheBookFilesAProgramUsesAreFoundThroughItsIncludes) {
+  const std::set<std::string> ledger = BookFilesUsedBy("ledger");
+  // Included by the program, and by another file of the book only.
+  EXPECT_TRUE(ledger.count("record_changes.cc"));
+  EXPECT_TRUE(ledger.count("carry_mark.cc"));
+  EXPECT_FALSE(ledger.count("opening_balances.cc"));
+  const std::set<std::string> setup = BookFilesUsedBy("setup");
+  EXPECT_TRUE(setup.count("opening_balances.cc"));
+  EXPECT_TRUE(setup.count("tin.cc"));
+  EXPECT_FALSE(setup.count("record_changes.cc"));
+  EXPECT_TRUE(BookFilesUsedBy("launcher").empty());
+
+  const struct {
+    const char* text;
+    bool can_fail;
+  } cases[] = {
+      {"if (n < 1) Fail(kBadRecordNumber);", true},
+      {"FileLock lock(file, LockKind::kExclusive);", true},
+      {"const Record& r = file.Read(n);", true},
+      {"transact.Write(++written);", true},
+      {"file.Sync();", true},
+      {"if (RecordsInUse(transact) > 0) return 0;", true},
+      {"const TinReading tin = read_tin(id_number);", false},
+      {"return ReadableFailure(code);", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CanFail(c.text), c.can_fail) << c.text;
 }
 
 // The shared files (storage, toolkit, stored formats, book) that the tables
