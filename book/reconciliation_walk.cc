@@ -14,6 +14,7 @@ bool after_statement_day(const StatementDay& end, int month, int day) {
 }
 
 bool ReconciliationWalk::take(long n, const uint8_t* bytes, WalkedRecord& walked) {
+  const bool next_year = year_.place(bytes[t::month.offset]) == 1;
   if (bytes[t::bank_number.offset] != bank_) return false;
   walked.number = n;
   walked.bytes = bytes;
@@ -21,11 +22,8 @@ bool ReconciliationWalk::take(long n, const uint8_t* bytes, WalkedRecord& walked
   walked.day = bytes[t::day.offset];
   walked.check_number = transaction_bytes::check_number_of(bytes);
   walked.cleared = bytes[t::cleared.offset] == 'Y';
-  // The book's order gives a record's year: the records before the
-  // statement's end in the book are of the statement's year, so month and
-  // day place them. A book that holds next year's first entries after its
-  // December's will place those here, after every statement of its year.
-  walked.after = after_statement_day(end_, walked.month, walked.day);
+  walked.next_year = next_year;
+  walked.after = next_year || after_statement_day(end_, walked.month, walked.day);
   if (!walked.after) {
     const Field& balance = bank_ == 1 ? t::bank1_balance : t::bank2_balance;
     std::memcpy(last_balance_.data(), bytes + balance.offset, last_balance_.size());

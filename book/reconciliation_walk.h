@@ -11,12 +11,14 @@
 #include <functional>
 #include <vector>
 
+#include "book/record_year.h"
 #include "formats/transact.h"
 
 namespace tb {
 
-// The statement's last day. Dates compare by month and day: a book is one
-// year, and every record of it is placed in the statement's year.
+// The statement's last day, in the book's year. Dates compare by month
+// and day within that year; the next year's first entries, typed in before
+// the year is closed, are after every statement of it.
 struct StatementDay {
   int month = 0;
   int day = 0;
@@ -37,7 +39,8 @@ struct WalkedRecord {
   int day = 0;
   int check_number = 0;
   bool cleared = false;
-  bool after = false;  // dated after the statement's last day
+  bool next_year = false;  // of the year after the book's
+  bool after = false;      // dated after the statement's last day
   double amount() const { return transaction_bytes::number_at(bytes, transaction_layout::amount); }
 };
 
@@ -52,8 +55,10 @@ struct WalkFigures {
   double checks_after = 0;    // checks (check number above 0) dated after
 };
 
-// The walk's rules, one record at a time in record order. Records of the
-// other banks are passed over on their bank byte alone.
+// The walk's rules, one record at a time in record order. Every record of
+// the book is handed to it, since each one's year is told from the months
+// before it; records of the other banks are then passed over on their bank
+// byte.
 class ReconciliationWalk {
  public:
   ReconciliationWalk(int bank, StatementDay end) : bank_(bank), end_(end) {}
@@ -65,6 +70,7 @@ class ReconciliationWalk {
  private:
   int bank_;
   StatementDay end_;
+  RecordYear year_;
   WalkFigures sums_;
   // What the records dated after the statement moved so far, and at the
   // last record dated on or before it.

@@ -39,11 +39,11 @@ std::vector<std::string> SummaryOf(const std::string& out) {
   return {};
 }
 
-// Main menu B's printed summary of the book for 31 January, each check
-// answered in turn.
+// Main menu B's printed summary of the book for the 31st of the month (31
+// January unless told), each check answered in turn.
 std::vector<std::string> LedgerSummary(const std::string& transact, const std::string& statement,
-                                       const std::string& answers) {
-  Session s("A1<ret>31<ret>" + statement + "<ret>1<ret>x" + answers + "N" + "x");
+                                       const std::string& answers, int month = 1) {
+  Session s("A" + std::to_string(month) + "<ret>31<ret>" + statement + "<ret>1<ret>x" + answers + "N" + "x");
   Ledger ledger{s.con};
   FillTables(ledger.tables, kBookTables);
   s.dir.Write("TRANSACT", transact);
@@ -107,6 +107,28 @@ TEST(StatementWalkTest, RecordsOutOfDateOrderCountByTheirOwnDate) {
     EXPECT_EQ(summary[6], c.difference) << r.out;
     EXPECT_EQ(summary, LedgerSummary(EncodeBook(c.book), c.balance, c.answers));
   }
+}
+
+// A book not yet closed that goes on into January: the next year's check
+// and deposit are after December's statement, as in main menu B.
+TEST(StatementWalkTest, NextYearsEntriesAreAfterADecemberStatement) {
+  const std::vector<TransactionRecord> book{
+      Entry(11, 28, 0, 1000, "Takings", 1000), Entry(12, 10, 601, 200, "Stain", 800),
+      Entry(12, 31, 0, 50, "Cash sale", 850), Entry(1, 3, 602, 300, "Rent", 550),
+      Entry(1, 5, 0, 100, "Takings", 650)};
+  DemoBooks books(book);
+  books.dir.Write("dec.csv",
+                  "Date,Check,Amount,Balance\n12/12/2026,601,-200.00,800.00\n"
+                  "12/31/2026,,50.00,850.00\n");
+  books.dir.Write("bank1.profile", kProfile);
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/dec.csv", "--bank", "1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::vector<std::string> summary = SummaryOf(r.out);
+  ASSERT_EQ(summary.size(), 12u) << r.out;
+  EXPECT_EQ(summary[0], " Bank Balance on Computer Statement Date     $850.00") << r.out;
+  EXPECT_EQ(summary[6], " Difference, Should be Zero                    $0.00") << r.out;
+  EXPECT_EQ(summary[9], " Checks withdrawn after statement date       $300.00") << r.out;
+  EXPECT_EQ(summary, LedgerSummary(EncodeBook(book), "850", "Y", 12));
 }
 
 // A December statement against a book whose first record is the balance

@@ -582,6 +582,37 @@ TEST(Reconciliation, RecordsOutOfDateOrderEndNothing) {
   }
 }
 
+// A book not yet closed that goes on into January: the next year's
+// entries come after December's in the book and are after a December
+// statement, the computer balance the book's on 31 December.
+TEST(Reconciliation, NextYearsEntriesAreAfterADecemberStatement) {
+  const std::vector<TransactionRecord> book{
+      Entry(11, 28, 0, 1000, "Takings", 1000), Entry(12, 10, 601, 200, "Stain", 800),
+      Entry(12, 31, 0, 50, "Cash sale", 850), Entry(1, 3, 602, 300, "Rent", 550),
+      Entry(1, 5, 0, 100, "Takings", 650)};
+  Reconciliation r("A12<ret>31<ret>1050<ret>1<ret>xNN" + std::string(kLeaveSummary), test::EncodeBook(book));
+  ASSERT_EQ(r.result, 0);
+  const Lines summary = Summary({.computer_balance = "     $850.00",
+                                 .checks_not_cashed = "     $200.00",
+                                 .payroll_not_cashed = "       $0.00",
+                                 .adjusted = "    $1050.00",
+                                 .statement = "    $1050.00",
+                                 .difference = "       $0.00",
+                                 .deposits_after = "     $100.00",
+                                 .checks_after = "     $300.00",
+                                 .payroll_after = "       $0.00",
+                                 .current = "     $650.00"});
+  EXPECT_EQ(
+      r.Printed(),
+      Join({{"Checks Not Cleared:", " 601  10 Dec" + Padded("Stain", 25) + Padded("", 23) + "     $200.00",
+             " Deposit last day of period. Is it on bank statement?       $50.00", ""},
+            summary}));
+  // Only December's check was asked about.
+  int questions = 0;
+  for (int row = 1; row <= 25; ++row) questions += r.s.Row(row).starts_with(" Has check cleared");
+  EXPECT_EQ(questions, 1);
+}
+
 TEST(Reconciliation, EveryRecordOnOrBeforeTheStatement) {
   Reconciliation r(Dialogue("-12.5", 2) + "N" + kLeaveSummary,
                    test::EncodeBook({TransactionRecord{.month = 2,
