@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "book/record_changes.h"
 #include "console/scripted_terminal.h"
 #include "formats/payck.h"
 #include "formats/trans.h"
@@ -112,19 +113,15 @@ void CheckPayroll(tb::Console& con, std::string_view bytes) {
     TB_FUZZ_CHECK(std::isfinite(check.check_amount));
     if (check.check_number < 1) continue;
     const std::string before = ReadFile("Payck");
-    tb::write_payroll_check_number(ledger, n, -check.check_number);
+    TB_FUZZ_CHECK(tb::mark_payroll_cleared(*ledger.payck, n, check.check_number, check.check_amount) ==
+                  tb::MarkResult::kMarked);
     const size_t start = static_cast<size_t>(n - 1) * tb::payroll_layout::kLength;
     CheckOnlyChanged(before, ReadFile("Payck"), start, 88, 89);
     TB_FUZZ_CHECK(tb::read_payroll_check(ledger, n).check_number == -check.check_number);
   }
   // The one past the end is never written.
   const std::string before = ReadFile("Payck");
-  try {
-    tb::write_payroll_check_number(ledger, count + 1, -1);
-    TB_FUZZ_CHECK(!"a rewrite past the end was taken");
-  } catch (const tb::Failure& failure) {
-    TB_FUZZ_CHECK(failure.code == tb::kBadRecordNumber);
-  }
+  TB_FUZZ_CHECK(tb::mark_payroll_cleared(*ledger.payck, count + 1, 1, 0) == tb::MarkResult::kNoSuchRecord);
   TB_FUZZ_CHECK(ReadFile("Payck") == before);
 }
 

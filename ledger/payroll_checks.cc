@@ -23,18 +23,4 @@ PayrollCheckRecord read_payroll_check(Ledger& ledger, long n) {
   return decode_payroll_check(open_file(ledger).Read(n));
 }
 
-void write_payroll_check_number(Ledger& ledger, long n, int check_number) {
-  RecordFile& file = open_file(ledger);
-  FileLock lock(file, LockKind::kExclusive);
-  // A rewrite past the end would append a record the payroll program
-  // never wrote.
-  if (n > file.RecordCount()) Fail(kBadRecordNumber);
-  // The buffer is filled from the file itself, so the write puts back
-  // every byte as it was except the two of the check number.
-  Record& record = file.Read(n);
-  record.SetInt16(payroll_layout::check_number, check_number);
-  file.Write(n);
-  file.Sync();
-}
-
 }  // namespace tb

@@ -1,5 +1,6 @@
-// The ledger's use of Payck (formats/payck.h): it reads the checks and
-// rewrites only their check numbers.
+// The ledger's use of Payck (formats/payck.h): it reads the checks; a
+// check is marked cleared by book/record_changes.h, which rewrites only its
+// check number.
 #pragma once
 
 #include "formats/payck.h"
@@ -13,8 +14,5 @@ namespace tb {
 long open_payroll_checks(Ledger& ledger);
 // Reads record n (from 1) of the open Payck.
 PayrollCheckRecord read_payroll_check(Ledger& ledger, long n);
-// Rewrites record n (1..count) with only its check number changed; every
-// other byte stays as the file holds it.
-void write_payroll_check_number(Ledger& ledger, long n, int check_number);
 
 }  // namespace tb

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "book/record_changes.h"
 #include "storage/failure.h"
 #include "tests/ledger/payck_fixture.h"
 #include "tests/support/session.h"
@@ -63,14 +64,16 @@ TEST(PayrollChecks, MissingFileIsCreatedEmpty) {
   EXPECT_FALSE(ledger.payck.has_value());
 }
 
-TEST(PayrollChecks, RewriteChangesOnlyTheCheckNumberBytes) {
+// The ledger's reconciliation marks a payroll check cleared through the
+// open Payck.
+TEST(PayrollChecks, AMarkChangesOnlyTheCheckNumberBytes) {
   // A trailing piece of a record must stay as well.
   const std::string original = test::EncodePayck(kChecks) + "tail-bytes";
   PayckFile f(original);
   // Read another record first, so the buffer holds other bytes.
   read_payroll_check(f.ledger, 3);
-  write_payroll_check_number(f.ledger, 1, -501);
-  write_payroll_check_number(f.ledger, 3, -32767);
+  EXPECT_EQ(mark_payroll_cleared(*f.ledger.payck, 1, 501, 400.25), MarkResult::kMarked);
+  EXPECT_EQ(mark_payroll_cleared(*f.ledger.payck, 3, 32767, -17), MarkResult::kMarked);
 
   std::string expected = test::WithCheckNumber(test::WithCheckNumber(original, 1, -501), 3, -32767);
   EXPECT_EQ(f.s.dir.Read("Payck"), expected);
@@ -82,12 +85,7 @@ TEST(PayrollChecks, RecordsOutsideTheFileAreRefused) {
   const std::string original = test::EncodePayck(kChecks);
   PayckFile f(original);
   for (long n : {0L, 4L}) {
-    try {
-      write_payroll_check_number(f.ledger, n, -1);
-      ADD_FAILURE() << n;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, kBadRecordNumber) << n;
-    }
+    EXPECT_EQ(mark_payroll_cleared(*f.ledger.payck, n, 501, 400.25), MarkResult::kNoSuchRecord) << n;
   }
   EXPECT_THROW(read_payroll_check(f.ledger, 0), Failure);
   EXPECT_EQ(f.s.dir.Read("Payck"), original);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "book/record_changes.h"
 #include "launcher/suite_data.h"
 #include "ledger/ledger.h"
 #include "ledger/payroll_checks.h"
@@ -303,7 +304,9 @@ TEST(BadRecordFilesTest, PayckVariantsChangeOnlyTheCheckNumber) {
       EXPECT_TRUE(std::isfinite(check.check_amount)) << variant.name;
       if (check.check_number < 1) continue;
       std::string expected = s.dir.Read("Payck");
-      write_payroll_check_number(ledger, n, -check.check_number);
+      ASSERT_EQ(mark_payroll_cleared(*ledger.payck, n, check.check_number, check.check_amount),
+                MarkResult::kMarked)
+          << variant.name << " record " << n;
       const auto stored = static_cast<uint16_t>(static_cast<int16_t>(-check.check_number));
       expected[static_cast<size_t>(n - 1) * 90 + 88] = static_cast<char>(stored & 0xFF);
       expected[static_cast<size_t>(n - 1) * 90 + 89] = static_cast<char>(stored >> 8);
