@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "book/class_subtotals.h"
+#include "book/year_end_records.h"
 #include "books/export/date_plan.h"
 #include "books/transact_book.h"
 #include "console/calendar.h"
@@ -21,6 +22,10 @@ namespace {
 constexpr std::string_view kNonBankAccount = "equity:non-bank";
 constexpr std::string_view kOpeningAccount = "equity:opening balances";
 constexpr std::string_view kUnclassified = "unclassified";
+// hledger's tag of the transactions that close one year and open the next,
+// its value the year opened, so that a report over both years can leave
+// them out (not:tag:clopen=2027) and still see each bank's balance.
+constexpr std::string_view kClopenTag = "clopen";
 // Postings are lined up so that the amounts stand in one column.
 constexpr size_t kAccountColumn = 44;
 
@@ -189,17 +194,33 @@ void TextsOf(const Record& record, EntryTexts& texts) {
 struct BookSurvey {
   std::bitset<256> banks;
   std::bitset<256> classes;
+  bool year_end_records = false;
 };
+
+// The records a year's close writes, and the set-up program's openings,
+// are set against the opening balances' equity, never a class.
+enum class YearEndKind { kNone, kOpening, kCarriedCheck };
+
+YearEndKind YearEndKindOf(const BookEntry& entry, const Record& record) {
+  // Most records name a class or contractor: their texts are not decoded.
+  if (entry.class_number != 0 || entry.contractor_number != 0) return YearEndKind::kNone;
+  const TransactionRecord t = decode_transaction(record);
+  if (is_opening_record(t)) return YearEndKind::kOpening;
+  if (is_carried_check(t)) return YearEndKind::kCarriedCheck;
+  return YearEndKind::kNone;
+}
 
 class JournalWriter {
  public:
   JournalWriter(BooksRun& run, const NameTables& tables, const BookSurvey& survey,
-                std::string_view transact_name, int year, int places)
+                std::string_view transact_name, const ExportedYear& year, int places)
       : run_(run),
         tables_(tables),
         accounts_(tables, survey.banks, survey.classes),
         transact_name_(transact_name),
-        year_(year),
+        year_(year.year),
+        closed_(year.closed),
+        clopen_tagged_(survey.year_end_records || year.closed),
         places_(places) {
     dates_.resize(kLastDay + 1);
     for (int code = kFirstDay; code <= kLastDay; ++code)
@@ -217,6 +238,7 @@ class JournalWriter {
         << "; precision of " << places_ << " decimal places.\n\n"
         << "commodity $\n    format $1000." << std::string(static_cast<size_t>(places_), '0') << "\n\n";
     for (std::string_view tag : {"record", "contractor", "book-date"}) out << "tag " << tag << '\n';
+    if (clopen_tagged_) out << "tag " << kClopenTag << '\n';
     out << '\n';
     for (const std::string& account : accounts_.Declared()) out << "account " << account << '\n';
   }
@@ -228,7 +250,7 @@ class JournalWriter {
     for (int bank = 1; bank <= 2; ++bank) {
       const long long amount = opening[static_cast<size_t>(bank - 1)];
       if (amount == 0) continue;
-      Posting(accounts_.Bank(bank), amount);
+      BankPosting(bank, amount);
       total += amount;
     }
     Posting(std::string(kOpeningAccount), -total);
@@ -247,12 +269,13 @@ class JournalWriter {
     }
     LeftOut();
     TextsOf(record, texts_);
-    Transaction(entry, texts_, planned_day);
+    Transaction(entry, texts_, YearEndKindOf(entry, record), planned_day);
     if (text_.size() >= kFlushBytes) Flush();
   }
 
   void Trailer(const TransactBook& book) {
     LeftOut();
+    if (closed_) Closing();
     Flush();
     ReportUnsound();
     if (book.TrailingBytes() > 0) {
@@ -272,7 +295,7 @@ class JournalWriter {
   int Status() const { return unsound_ == 0 ? 0 : 1; }
 
  private:
-  void Transaction(const BookEntry& entry, const EntryTexts& texts, int planned_day) {
+  void Transaction(const BookEntry& entry, const EntryTexts& texts, YearEndKind kind, int planned_day) {
     const int month = planned_day / 32;
     const int day = planned_day % 32;
     const bool moved = month != entry.month || day != entry.day;
@@ -314,24 +337,74 @@ class JournalWriter {
     if (moved) {
       out += "    ; book-date: " + TwoDigits(entry.month) + '-' + TwoDigits(entry.day) + '\n';
     }
+    if (kind != YearEndKind::kNone) ClopenTag(year_);
 
     const long long amount = *entry.amount;
-    const std::string& class_account = accounts_.Class(entry.class_number);
     const int bank = entry.bank_number;
     const auto assertion = [&](int b) -> std::optional<long long> {
       if (b < 1 || b > 2) return std::nullopt;
       return entry.balance[static_cast<size_t>(b - 1)];
     };
+    const bool moves_bank = moves_bank_money(bank, entry.check_number);
+    if (kind != YearEndKind::kNone) {
+      // A carried check the old book found cleared later keeps its place
+      // but moves nothing: only its bank's balance is asserted.
+      const long long moved_amount = moves_bank ? balance_direction(entry.check_number) * amount : 0;
+      Posting(opening_, -moved_amount);
+      if (moves_bank) {
+        BankPosting(bank, moved_amount, assertion(bank));
+      } else if (assertion(bank)) {
+        Posting(accounts_.Bank(bank), 0, assertion(bank));
+      }
+      return;
+    }
+    const std::string& class_account = accounts_.Class(entry.class_number);
     const int charge = class_charge_sign(tables_.ClassType(entry.class_number), bank, entry.check_number);
     Posting(class_account, charge * amount);
-    if (moves_bank_money(bank, entry.check_number)) {
-      Posting(accounts_.Bank(bank), -charge * amount, assertion(bank));
+    if (moves_bank) {
+      BankPosting(bank, -charge * amount, assertion(bank));
     } else {
       // No bank moves: the class is set against the non-bank account.
       Posting(non_bank_, -charge * amount);
       // Still a record of bank 1 or 2: its stored balance is asserted.
       if (assertion(bank)) Posting(accounts_.Bank(bank), 0, assertion(bank));
     }
+  }
+
+  // A transaction of the year's end: "    ; clopen: 2027".
+  void ClopenTag(int year_opened) {
+    text_ += "    ; ";
+    text_ += kClopenTag;
+    text_ += ": ";
+    AppendNumber(year_opened);
+    text_ += '\n';
+  }
+
+  // A closed year's last transaction, as hledger's close writes it: each
+  // kept bank's balance in the journal taken to the opening balances'
+  // equity on the year's last day, asserted zero after it, so that the next
+  // year's openings bring it back.
+  void Closing() {
+    if (running_[0] == 0 && running_[1] == 0) return;
+    text_ += '\n';
+    text_ += dates_[static_cast<size_t>(kLastDay)];
+    text_ += " closing balances\n";
+    ClopenTag(year_ + 1);
+    long long total = 0;
+    for (int bank = 1; bank <= 2; ++bank) {
+      const long long balance = running_[static_cast<size_t>(bank - 1)];
+      if (balance == 0) continue;
+      total += balance;
+      BankPosting(bank, -balance, 0);
+    }
+    Posting(opening_, total);
+  }
+
+  // A posting to a bank, its money counted in the journal's running
+  // balance of banks 1 and 2 for the closing.
+  void BankPosting(int bank, long long micros, const std::optional<long long>& assertion = std::nullopt) {
+    if (kept_bank(bank) != 0) running_[static_cast<size_t>(bank - 1)] += micros;
+    Posting(accounts_.Bank(bank), micros, assertion);
   }
 
   void AppendNumber(long n) {
@@ -446,8 +519,13 @@ class JournalWriter {
   AccountNames accounts_;
   std::string transact_name_;
   int year_;
+  bool closed_;
+  bool clopen_tagged_;
   int places_;
   const std::string non_bank_{kNonBankAccount};
+  const std::string opening_{kOpeningAccount};
+  // Each kept bank's balance as the journal's postings add it up.
+  std::array<long long, 2> running_{};
   // Every day code's date, written once.
   std::vector<std::string> dates_;
   std::string text_;
@@ -470,7 +548,8 @@ class JournalWriter {
 
 }  // namespace
 
-int ExportJournal(BooksRun& run, std::string_view transact_name, int year) {
+int ExportJournal(BooksRun& run, std::string_view transact_name, const ExportedYear& exported) {
+  const int year = exported.year;
   NameTables tables;
   run.file = kBankFile;
   read_bank_file(run.access, run.settings, tables);
@@ -491,10 +570,13 @@ int ExportJournal(BooksRun& run, std::string_view transact_name, int year) {
     if (!entry.amount || entry.all_zero) continue;
     survey.banks[static_cast<size_t>(entry.bank_number)] = true;
     survey.classes[static_cast<size_t>(entry.class_number)] = true;
+    if (!survey.year_end_records && YearEndKindOf(entry, book.Read(n)) != YearEndKind::kNone) {
+      survey.year_end_records = true;
+    }
   }
   DatePlan plan(planner.Steps());
 
-  JournalWriter journal(run, tables, survey, transact_name, year, book.Places());
+  JournalWriter journal(run, tables, survey, transact_name, exported, book.Places());
   journal.Header(book.Records());
   for (long n = 1; n <= book.Records(); ++n) {
     const BookEntry entry = book.Entry(n);

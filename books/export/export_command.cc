@@ -9,11 +9,13 @@ int ExportCommand(const CommandArgs& args, BooksRun& run) {
   const std::optional<std::string> transact = TransactOfDrive(args);
   if (!transact) return UsageError(run.err, "--drive takes A, B or C");
   int year = 0;
+  // A closed book ends with its closing whatever year it is exported in.
+  const std::optional<BookYear> book = read_book_year(run.access, run.settings);
   if (const std::optional<std::string> given = args.Value("--year")) {
     const std::optional<int> parsed = ParseYear(*given);
     if (!parsed) return UsageError(run.err, "--year takes four digits, a year from 0001 to 9999");
     year = *parsed;
-  } else if (const std::optional<BookYear> book = read_book_year(run.access, run.settings)) {
+  } else if (book) {
     year = book->year;
   } else {
     year = SystemYear();
@@ -22,7 +24,7 @@ int ExportCommand(const CommandArgs& args, BooksRun& run) {
       return 2;
     }
   }
-  return ExportJournal(run, *transact, year);
+  return ExportJournal(run, *transact, {.year = year, .closed = book && book->closed});
 }
 
 }  // namespace tb::books
