@@ -5,12 +5,13 @@
 
 namespace tb {
 
-// The opening balances of banks 1 and 2 and their day.
+// The opening balances of banks 1 and 2 and their day, in the book's year.
 struct OpeningBalances {
   double bank1 = 0;
   double bank2 = 0;
   int month = 0;
   int day = 0;
+  int year = 0;
 };
 
 // Writes them (each bank's, when other than 0) as the book's first records,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "book/opening_balances.h"
+#include "formats/book_year.h"
 #include "formats/contract.h"
 #include "formats/table_number.h"
 #include "formats/text_table_names.h"
@@ -154,6 +155,18 @@ long book_records(Console& con) {
 int write_opening_balances(Console& con, const OpeningBalances& opening) {
   RecordFile file = RecordFile::Open(con.files, con.settings, "TRANSACT", transaction_layout::kLength);
   return append_opening_balances(file, opening);
+}
+
+std::optional<int> read_book_year_number(Console& con) {
+  const std::optional<BookYear> year = read_book_year(con.files, con.settings);
+  if (!year) return std::nullopt;
+  return year->year;
+}
+
+void write_book_year(Console& con, int year) {
+  ChangeTextTable(con.files, con.settings, "YEAR", [&](bool) -> std::optional<std::string> {
+    return EncodeBookYear({year, false});
+  });
 }
 
 std::optional<long> record_using(Console& con, BookUse use, long number) {

@@ -62,6 +62,11 @@ long book_records(Console& con);
 // other than 0) as the book's first records, their running balances
 // starting there; the number written.
 int write_opening_balances(Console& con, const OpeningBalances& opening);
+// The book's year as YEAR holds it; nothing without a readable one.
+std::optional<int> read_book_year_number(Console& con);
+// Writes YEAR for a new company's book, the year of its opening balances,
+// in place of any there: its book is still empty.
+void write_book_year(Console& con, int year);
 
 enum class BookUse { kClass, kBank, kContractor };
 // The first record of the book that names this class, bank or contractor

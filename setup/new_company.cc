@@ -1,8 +1,10 @@
 #include "setup/new_company.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "console/readers.h"
+#include "console/system_date.h"
 #include "formats/table_number.h"
 #include "formats/text_table_names.h"
 #include "setup/company_files.h"
@@ -14,6 +16,12 @@ namespace {
 
 std::string counted(long count, const std::string& noun, const std::string& plural) {
   return std::to_string(count) + " " + (count == 1 ? noun : plural);
+}
+
+// The year of today's date (TALLYBOOK_DATE or the clock).
+int this_year() {
+  const std::string date = ReadSystemDate();
+  return date.size() == 10 ? std::atoi(date.c_str() + 6) : 0;
 }
 
 }  // namespace
@@ -40,13 +48,17 @@ void new_company(Console& con) {
   std::vector<BankRow> banks = ask_new_banks(con);
   const bool book_is_empty = book_records(con) == 0;
   OpeningBalances opening;
-  if (book_is_empty) opening = ask_opening_balances(con, banks);
+  if (book_is_empty) {
+    const int today = this_year();
+    opening = ask_opening_balances(con, banks, read_book_year_number(con).value_or(today), today);
+  }
   std::vector<ClassRow> classes = choose_class_template(con);
   edit_classes(con, classes, kept_in_list(classes, kLargestTableNumber));
   edit_contractors(con);
 
   long shown = 0;
   const ClassMenuRows menu = class_menu_for(classes, shown);
+  if (book_is_empty) write_book_year(con, opening.year);
   const int opening_records = book_is_empty ? write_opening_balances(con, opening) : 0;
   write_banks(con, banks);
   write_classes(con, classes);

@@ -1,12 +1,15 @@
 #include "setup/table_screens.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "book/class_menu_layout.h"
 #include "book/form_lines.h"
+#include "console/field_editor.h"
 #include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "formats/book_year.h"
 #include "formats/contract.h"
 #include "setup/class_templates.h"
 #include "setup/fields.h"
@@ -34,6 +37,22 @@ std::string federal_id(Console& con, std::string_view initial) {
     initial = id;
     con.screen.BlankRows(11, 25);
     con.screen.MoveCursor(11, 1);
+  }
+}
+
+// The year in a numeric field, Enter alone for the default shown in the
+// prompt; asked again until it is a year of four digits at most.
+int ask_year(Console& con, std::string_view prompt, int default_year) {
+  ShowLine(con, prompt);
+  for (;;) {
+    const TypedNumber typed = InputNumber(con, 8);
+    if (!typed.typed) {
+      if (default_year >= kFirstBookYear && default_year <= kLastBookYear) return default_year;
+      continue;
+    }
+    if (typed.value >= kFirstBookYear && typed.value <= kLastBookYear &&
+        typed.value == std::floor(typed.value))
+      return static_cast<int>(typed.value);
   }
 }
 
@@ -67,7 +86,8 @@ std::vector<BankRow> ask_new_banks(Console& con) {
   return banks;
 }
 
-OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& banks) {
+OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& banks, int default_year,
+                                     int this_year) {
   con.screen.ClearScreen();
   ShowLine(con, " OPENING BALANCES ");
   ShowLine(con, "");
@@ -80,9 +100,22 @@ OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& b
         ask_amount(con, " Opening balance of bank " + std::to_string(n) + ", " + banks[n - 1].name);
     (n == 1 ? opening.bank1 : opening.bank2) = amount;
   }
-  opening.month = static_cast<int>(ask_whole_number(con, " Month of the opening balances  1 - 12", 2, 1, 12));
-  opening.day = static_cast<int>(ask_whole_number(con, " Day of the opening balances  1 - 31", 2, 1, 31));
-  return opening;
+  const int first_row = con.screen.Row();
+  for (;;) {
+    opening.month =
+        static_cast<int>(ask_whole_number(con, " Month of the opening balances  1 - 12", 2, 1, 12));
+    opening.day = static_cast<int>(ask_whole_number(con, " Day of the opening balances  1 - 31", 2, 1, 31));
+    opening.year = ask_year(con, " Year of the opening balances  Enter for " + std::to_string(default_year),
+                            default_year);
+    // The balances at a year's end are the next year's first day: dated the
+    // eve, they would begin a book of a year that is over.
+    if (opening.month != 12 || opening.day != 31 || opening.year >= this_year) return opening;
+    con.screen.BlankRows(first_row, 25);
+    con.screen.MoveCursor(first_row, 1);
+    ShowLine(con, " The balances at the end of " + std::to_string(opening.year) + " open " +
+                      std::to_string(opening.year + 1) + "'s book: date them 1 January " +
+                      std::to_string(opening.year + 1));
+  }
 }
 
 std::vector<ClassRow> choose_class_template(Console& con) {

@@ -17,8 +17,11 @@ namespace tb {
 void edit_company(Console& con, CompanyLines& lines);
 // How many banks a new company has and their names.
 std::vector<BankRow> ask_new_banks(Console& con);
-// The opening balances of banks 1 and 2 and their day.
-OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& banks);
+// The opening balances of banks 1 and 2 and their day, with the book's
+// year (Enter keeps `default_year`). Balances dated 31 December of a year
+// before `this_year` are refused: they open the next year's book.
+OpeningBalances ask_opening_balances(Console& con, const std::vector<BankRow>& banks, int default_year,
+                                     int this_year);
 // The starting list of classes, from a template.
 std::vector<ClassRow> choose_class_template(Console& con);
 

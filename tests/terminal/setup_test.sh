@@ -39,6 +39,8 @@ tb_answer " Opening balance of bank 1, Knox County Bank" "2,500.00"
 tb_answer " Opening balance of bank 2, Prairie Savings" "400"
 tb_answer " Month of the opening balances  1 - 12" 1
 tb_answer " Day of the opening balances  1 - 31" 2
+# The book's year, this year's when Enter alone is typed.
+tb_answer " Year of the opening balances  Enter for 2024" ""
 
 # --- Classes: the sole proprietor's, and one of the user's own ------------
 tb_at "    A - A sole proprietor's business (the lines of Schedule C)" a
@@ -78,6 +80,7 @@ Stained glass'
 tb_expect_text "BANK" "$(tr -d '\r' <"$data/BANK")" '2
 Knox County Bank,0,0
 Prairie Savings,0,0'
+tb_expect_text "YEAR" "$(tr -d '\r' <"$data/YEAR")" '2024'
 tb_expect_text "the last classes" "$(tr -d '\r' <"$data/CLASS" | tail -n 3)" 'Owner draw,3,0
 Transfer,3,0
 Glass stock,1,0'
