@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -20,6 +21,12 @@ enum class OpenMode {
 };
 
 enum class LockKind { kShared, kExclusive };
+
+// One name in a folder, as the folder holds it (links not followed).
+struct FolderEntry {
+  std::string name;
+  bool directory = false;  // a folder itself, not a link to one
+};
 
 struct FileInfo {
   long long size = 0;
@@ -72,6 +79,13 @@ class FileSystem {
   // Puts the file at `from` in the place of `to` in one step (rename): a
   // reader sees the old file or the new one, never a mix. Both in one folder.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Makes the folder, with exactly these permission bits less the umask;
+  // EEXIST when any name is there already.
+  virtual int MakeDirectory(const std::string& path, unsigned mode) = 0;
+  // Takes away an empty folder (rmdir).
+  virtual int RemoveDirectory(const std::string& path) = 0;
+  // The names in a folder but "." and "..", in no particular order.
+  virtual int ListDirectory(const std::string& path, std::vector<FolderEntry>& entries) = 0;
   // A lock on the whole file, held by this open file and ended by Unlock,
   // by Close or by the end of the process. Without wait, a lock another
   // holds answers EAGAIN at once.

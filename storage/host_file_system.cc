@@ -1,5 +1,6 @@
 // The host's calls behind the file layer, each with its EINTR and
 // short-count handling written once.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +218,42 @@ class HostFiles : public FileSystem {
 
   int Rename(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+
+  int MakeDirectory(const std::string& path, unsigned mode) override {
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+  }
+
+  int RemoveDirectory(const std::string& path) override { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+
+  int ListDirectory(const std::string& path, std::vector<FolderEntry>& entries) override {
+    entries.clear();
+    const int fd = OpenOnce(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    int error = 0;
+    for (;;) {
+      errno = 0;
+      const struct dirent* entry = ::readdir(folder);
+      if (entry == nullptr) {
+        error = errno;
+        break;
+      }
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // The entry's own kind: a link to a folder is no folder here.
+      struct stat host {};
+      const bool directory =
+          ::fstatat(::dirfd(folder), name.c_str(), &host, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(host.st_mode);
+      entries.push_back(FolderEntry{name, directory});
+    }
+    ::closedir(folder);
+    return error;
   }
 
   int Lock(int file, LockKind kind, bool wait) override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,60 @@ TEST(FaultFileSystemTest, AFileMadeInADirectoryNeverSyncedIsGoneAfterTheCut) {
     }
     EXPECT_EQ(dir.Read("OLD"), "old");
   }
+}
+
+// A rename whose folder was not synced after it did not happen: a file
+// (or folder) whose old name was on the disk is back under it, and what
+// the new name held before is back too; one made since the last sync of
+// its folder is gone.
+TEST(FaultFileSystemTest, ARenameNotSyncedIsUndoneByTheCut) {
+  for (bool source_synced : {false, true}) {
+    SCOPED_TRACE(source_synced ? "the source's name synced" : "the source made since");
+    TempDir dir;
+    dir.Write("TO", "old");
+    FaultFileSystem files;
+    EXPECT_EQ(files.MakeDirectory(dir.File("D"), 0755), 0);
+    EXPECT_EQ(files.SyncDirectory(dir.path()), 0);
+    const int made = OpenFile(files, dir.File("FROM"));
+    Write(files, made, 0, Filled(3, 'n'));
+    EXPECT_EQ(files.Sync(made), 0);
+    files.Close(made);
+    if (source_synced) {
+      EXPECT_EQ(files.SyncDirectory(dir.path()), 0);
+    }
+    files.CutPowerAfterWrite(files.Writes() + 2, CrashLoss::kWhole);
+    EXPECT_EQ(files.Rename(dir.File("D"), dir.File("E")), 0);
+    EXPECT_THROW(files.Rename(dir.File("FROM"), dir.File("TO")), PowerCut);
+    EXPECT_EQ(dir.Read("TO"), "old");
+    EXPECT_EQ(dir.Exists("FROM"), source_synced);
+    if (source_synced) {
+      EXPECT_EQ(dir.Read("FROM"), "nnn");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("D")));
+    EXPECT_FALSE(dir.Exists("E"));
+  }
+}
+
+// A folder made since its parent was synced is gone after the cut, with
+// what was made in it; the listing names each entry and its kind.
+TEST(FaultFileSystemTest, AFolderMadeAndNotSyncedIsGoneAfterTheCut) {
+  TempDir dir;
+  FaultFileSystem files;
+  ASSERT_EQ(files.MakeDirectory(dir.File("D"), 0755), 0);
+  const int inside = OpenFile(files, dir.File("D/F"));
+  Write(files, inside, 0, Filled(3, 'n'));
+  EXPECT_EQ(files.Sync(inside), 0);
+  EXPECT_EQ(files.SyncDirectory(dir.File("D")), 0);
+  std::vector<FolderEntry> entries;
+  ASSERT_EQ(files.ListDirectory(dir.path(), entries), 0);
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0].name, "D");
+  EXPECT_TRUE(entries[0].directory);
+  EXPECT_EQ(files.MakeDirectory(dir.File("D"), 0755), EEXIST);
+  files.CutPowerAfterWrite(files.Writes() + 1, CrashLoss::kWhole);
+  EXPECT_THROW(Write(files, inside, 0, Filled(3, 'x')), PowerCut);
+  files.Close(inside);
+  EXPECT_FALSE(dir.Exists("D"));
 }
 
 TEST(FaultFileSystemTest, TheChosenCallFailsOnceWithItsErrnoAndIsLogged) {

@@ -202,7 +202,9 @@ int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
     unsynced_.erase(to);
     unsynced_.insert(std::move(moved));
   }
-  unsynced_entries_.erase(from);
+  // A file made since its folder was synced has no old name on the disk
+  // to go back to.
+  if (unsynced_entries_.erase(from) == 0) pending.from = from;
   pending_renames_.push_back(std::move(pending));
   AfterWrite(to, 0, {});
   return 0;
@@ -245,6 +247,34 @@ int FaultFileSystem::Link(const std::string& from, const std::string& to) {
   pending_renames_.push_back(PendingRename{.to = to, .had_old = false, .old_bytes = {}});
   AfterWrite(to, 0, {});
   return 0;
+}
+
+int FaultFileSystem::MakeDirectory(const std::string& path, unsigned mode) {
+  if (auto error = Begin({.call = Call::kMakeDirectory, .path = path})) return *error;
+  const int result = host_.MakeDirectory(path, mode);
+  events.back().result = result;
+  if (result != 0) return result;
+  unsynced_entries_.insert(path);
+  AfterWrite(path, 0, {});
+  return 0;
+}
+
+int FaultFileSystem::RemoveDirectory(const std::string& path) {
+  if (auto error = Begin({.call = Call::kRemoveDirectory, .path = path})) return *error;
+  const int result = host_.RemoveDirectory(path);
+  events.back().result = result;
+  if (result != 0) return result;
+  unsynced_entries_.erase(path);
+  AfterWrite(path, 0, {});
+  return 0;
+}
+
+int FaultFileSystem::ListDirectory(const std::string& path, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  if (auto error = Begin({.call = Call::kListDirectory, .path = path})) return *error;
+  const int result = host_.ListDirectory(path, entries);
+  events.back().result = result;
+  return result;
 }
 
 int FaultFileSystem::Lock(int file, LockKind kind, bool wait) {
@@ -313,7 +343,11 @@ void FaultFileSystem::Crash(const std::string& cut_path, long long offset, std::
   // old file is back in its place.
   for (auto pending = pending_renames_.rbegin(); pending != pending_renames_.rend(); ++pending) {
     std::error_code ignored;
-    std::filesystem::remove(pending->to, ignored);
+    if (!pending->from.empty() && std::filesystem::exists(std::filesystem::symlink_status(pending->to))) {
+      std::filesystem::rename(pending->to, pending->from, ignored);
+    } else {
+      std::filesystem::remove_all(pending->to, ignored);
+    }
     if (!pending->had_old) continue;
     int fd = -1;
     bool created = false;
@@ -327,7 +361,7 @@ void FaultFileSystem::Crash(const std::string& cut_path, long long offset, std::
   // A file whose directory entry never reached the disk is not there.
   for (const std::string& path : unsynced_entries_) {
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove_all(path, ignored);
   }
   unsynced_entries_.clear();
 }

@@ -33,12 +33,15 @@ enum class Call {
   kCreateUnique,
   kRemove,
   kLink,
+  kMakeDirectory,
+  kRemoveDirectory,
+  kListDirectory,
   kLock,
   kUnlock
 };
 
 // The calls that change a file's bytes or length (a link is counted with
-// them, as a rename is, for a power cut).
+// them, as a rename is, for a power cut; so are a folder made or taken away).
 inline bool IsWrite(Call call) {
   return call == Call::kWrite || call == Call::kAppend || call == Call::kTruncate;
 }
@@ -113,6 +116,9 @@ class FaultFileSystem : public FileSystem {
                    std::string& path) override;
   int Remove(const std::string& path) override;
   int Link(const std::string& from, const std::string& to) override;
+  int MakeDirectory(const std::string& path, unsigned mode) override;
+  int RemoveDirectory(const std::string& path) override;
+  int ListDirectory(const std::string& path, std::vector<FolderEntry>& entries) override;
   int Lock(int file, LockKind kind, bool wait) override;
   int Unlock(int file) override;
 
@@ -125,8 +131,10 @@ class FaultFileSystem : public FileSystem {
   };
   // A rename (or a removal, `to` being the name taken) whose folder was not
   // synced since: a crash puts back what `to` held before (or takes `to`
-  // away when there was nothing).
+  // away when there was nothing), and a renamed file or folder whose old
+  // name was on the disk is back under it.
   struct PendingRename {
+    std::string from;  // empty for a removal or a link
     std::string to;
     bool had_old = false;
     std::vector<uint8_t> old_bytes;
