@@ -6,6 +6,7 @@
 
 #include "book/carry_mark.h"
 #include "book/record_changes.h"
+#include "book/year_close_mark.h"
 #include "storage/failure.h"
 
 namespace tb {
@@ -62,6 +63,21 @@ void append_entry(Book& book, RecordFile& file) {
   note_stored(book, {book.current_transaction.bank1_balance, book.current_transaction.bank2_balance});
 }
 
+// A year's close cut short in the book's folder is finished (or its
+// leftovers taken away) under the book's lock, which a close that is still
+// at work holds to its end; the book open is then the one under the name.
+void finish_cut_close(RecordFile& file) {
+  FileSystem& system = file.System();
+  const auto slash = file.Path().find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : file.Path().substr(0, slash);
+  if (!close_left_files(system, folder)) return;
+  {
+    FileLock lock(file, LockKind::kExclusive);
+    recover_year_close(system, folder);
+  }
+  FileLock follow(file, LockKind::kShared);
+}
+
 }  // namespace
 
 void open_book(Book& book, RecordFile file) {
@@ -71,6 +87,7 @@ void open_book(Book& book, RecordFile file) {
   book.max_record = 0;
   book.balance_before = {0, 0};
   book.file.emplace(std::move(file));
+  if (!book.file->ReadOnly()) finish_cut_close(*book.file);
   if (!book.file->ReadOnly() && read_carry_mark(*book.file).present) finish_balance_carry(*book.file);
   count_transactions(book);
 }
