@@ -11,7 +11,7 @@ namespace tb {
 // number whose file went stays empty. A shared file (storage, toolkit,
 // stored formats, book) takes the number another program's table gives it,
 // where that number is free here.
-inline constexpr std::array<std::string_view, 43> kLedgerSourceFiles{
+inline constexpr std::array<std::string_view, 45> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1
     "sequential_reader.cc",       // 2
@@ -55,6 +55,8 @@ inline constexpr std::array<std::string_view, 43> kLedgerSourceFiles{
     "open_book.cc",               // 40
     "record_changes.cc",          // 41
     "carry_mark.cc",              // 42
+    "folder_files.cc",            // 43
+    "year_close_mark.cc",         // 44
 };
 
 }  // namespace tb

@@ -244,7 +244,7 @@ int FaultFileSystem::Link(const std::string& from, const std::string& to) {
   events.back().result = result;
   if (result != 0) return result;
   // Until the folder is synced, a crash takes the new name away again.
-  pending_renames_.push_back(PendingRename{.to = to, .had_old = false, .old_bytes = {}});
+  pending_renames_.push_back(PendingRename{.from = {}, .to = to, .had_old = false, .old_bytes = {}});
   AfterWrite(to, 0, {});
   return 0;
 }
