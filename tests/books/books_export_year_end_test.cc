@@ -272,5 +272,35 @@ TEST_F(BooksExportYearEndPeers, LedgerCliReadsEachYearAndBothInPedanticMode) {
   EXPECT_NE(both.out.find("$401.25  assets:bank:Farmers Savings and Loan"), std::string::npos) << both.out;
 }
 
+// Year's end records no close writes, as a hand or another program might:
+// each still makes a journal both peers read, and one of no bank moves
+// nothing.
+TEST_F(BooksExportYearEndPeers, UnusualYearEndRecordsStillPass) {
+  std::vector<TransactionRecord> book = OpenedYear();
+  book.push_back(Entry(1, 9, std::string(kOpeningDescription), "", 75, 0, 0, 0, 1550, 401.25));  // no bank
+  book.push_back(Entry(1, 9, std::string(kOpeningDescription), "", 60, 0, 0, 3, 1550, 401.25));  // bank 3
+  book.push_back(Entry(1, 10, "Carried from last year", "Petty cash", 20, 0, 3001, 3, 1550, 401.25));
+  book.push_back(Entry(1, 11, "Carried from 12/30/2026", "", 25, 0, -3002, 0, 1550, 401.25));
+  YearBooks unusual(book, "2027,closed\r\n");
+  const std::string journal = unusual.Export();
+  EXPECT_EQ(Block(journal, "; record: 8\n"),
+            "2027-01-09 Opening balance  ; record: 8\n"
+            "    ; clopen: 2027\n"
+            "    equity:opening balances                     $0.00\n");
+  EXPECT_EQ(Block(journal, "; record: 10\n"),
+            "2027-01-10 (3001) Petty cash | Carried from last year  ; record: 10\n"
+            "    ; clopen: 2027\n"
+            "    equity:opening balances                     $20.00\n"
+            "    assets:bank:bank 3                          $-20.00\n");
+  if (HaveHledger()) {
+    const BooksResult strict = Hledger(unusual.Journal(), "check --strict ordereddates");
+    EXPECT_EQ(strict.status, 0) << strict.out;
+  }
+  if (HaveLedger()) {
+    const BooksResult pedantic = LedgerCli(unusual.Journal(), "--pedantic balance");
+    EXPECT_EQ(pedantic.status, 0) << pedantic.out;
+  }
+}
+
 }  // namespace
 }  // namespace tb::test
