@@ -8,13 +8,16 @@
 // Usage: bench_books FIGURE FOLDER RUNS TALLYBOOK
 //   FIGURE: books_check, books_read_base, books_export, books_write_base,
 //   hledger_check, ledger_balance, books_statement, books_statement_ofx,
-//   ofxdump_base.
+//   ofxdump_base, books_version, books_version_base.
 // books_statement matches a 10,000-line CSV statement of bank 1 against the
 // whole book (set against books_read_base, one read of it): the lines are
 // December deposits whose amount no other deposit has within 4 days, so
 // every one must be MATCHED, which each run checks. books_statement_ofx
 // reads the same lines as an OFX statement, set against ofxdump (libofx's
-// own reader) on that file.
+// own reader) on that file. books_version is the tool's start, `tallybook
+// --version`, set against a minimal C++ program that prints the same line
+// (books_version_base): the libraries only a command or two needs are not
+// mapped at every start.
 // Prints one line like bench_whole: figure, records, runs, median and
 // fastest time, peak memory of the measured process (ru_maxrss). Every run
 // is checked: check finds the book consistent as the baseline does, the
@@ -342,11 +345,16 @@ int main(int argc, char** argv) {
                "--bank",  "1",     "--payroll", "no"};
   } else if (figure == "ofxdump_base") {
     command = {"ofxdump", dir + "/bench-statement.ofx"};
+  } else if (figure == "books_version") {
+    command = {tallybook, "--version"};
+  } else if (figure == "books_version_base") {
+    command = {self.substr(0, self.rfind('/') + 1) + "bench_version_base"};
   } else {
     Die("unknown figure " + figure);
   }
+  const bool start = figure == "books_version" || figure == "books_version_base";
   // The journal the export figures and the peers read, made once.
-  if (figure != "books_check" && figure != "books_read_base" && figure != "books_export") {
+  if (!start && figure != "books_check" && figure != "books_read_base" && figure != "books_export") {
     // Looked at, not read: a spawned child starts with its parent's
     // high-water mark, so a journal read here would count in every
     // measured process's peak memory.
@@ -382,6 +390,8 @@ int main(int argc, char** argv) {
       Die("check did not find the book consistent");
     }
     if (figure == "books_read_base" && ReadText(out) != "0\n") Die("the baseline found differing balances");
+    if (start && !ReadText(out).starts_with("tallybook (TALLYBOOK-PRO) "))
+      Die(figure + " did not print the version line");
     if (statement && figure != "ofxdump_base" && !FileHolds(out, matched)) {
       Die("the statement's " + std::to_string(statement_lines) + " lines did not all match");
     }
@@ -396,6 +406,12 @@ int main(int argc, char** argv) {
   std::remove((dir + "/bench-statement.csv").c_str());
   std::remove((dir + "/bench-statement.ofx").c_str());
   std::remove((dir + "/bench.profile").c_str());
+  if (start) {
+    // The start is the same for any book: no records.
+    std::printf("figure=%s runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", figure.c_str(), runs,
+                Median(times), *std::min_element(times.begin(), times.end()), peak);
+    return 0;
+  }
   const BookInfo info = BookInfo::Load(dir);
   std::printf("figure=%s records=%ld runs=%d median_ms=%.3f min_ms=%.3f peak_kib=%ld\n", figure.c_str(),
               info.Get("transactions"), runs, Median(times), *std::min_element(times.begin(), times.end()),

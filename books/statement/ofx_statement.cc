@@ -1,13 +1,12 @@
 #include "books/statement/ofx_statement.h"
 
-#include <libofx/libofx.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <ctime>
 #include <vector>
 
+#include "books/statement/libofx_library.h"
 #include "books/statement/ofx_text.h"
 
 namespace tb::books {
@@ -192,18 +191,22 @@ OfxRead ReadOfxStatements(const std::string& path, std::string_view bytes) {
     read.problem_line = shape.problem_line;
     return read;
   }
+  std::string unloaded;
+  const std::optional<Libofx> ofx = LoadLibofx(unloaded);
+  if (!ofx) {
+    read.problem = "cannot be read without libofx: " + unloaded;
+    return read;
+  }
   // libofx speaks on stderr unless told not to; its findings that matter
   // come back as missing data, said below.
-  ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = 0;
-  ofx_DEBUG4_msg = ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
-  ofx_show_position = 0;
+  for (int* const messages : ofx->messages) *messages = 0;
 
   Collected collected;
-  LibofxContextPtr context = libofx_get_new_context();
-  ofx_set_statement_cb(context, OnStatement, &collected);
-  ofx_set_transaction_cb(context, OnTransaction, &collected);
-  libofx_proc_file(context, path.c_str(), AUTODETECT);
-  libofx_free_context(context);
+  LibofxContextPtr context = ofx->get_new_context();
+  ofx->set_statement_cb(context, OnStatement, &collected);
+  ofx->set_transaction_cb(context, OnTransaction, &collected);
+  ofx->proc_file(context, path.c_str(), AUTODETECT);
+  ofx->free_context(context);
 
   if (!collected.problem.empty()) {
     read.problem = collected.problem;

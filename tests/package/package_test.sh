@@ -36,10 +36,11 @@ echo "Depends: $depends"
 for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field field"
 done
-# Worked out from the binaries' libraries, so the C library, ncursesw and
-# cairo (the 1099 forms as PDF) are in.
-for library in libc6 libncursesw6 libstdc++6 libcairo2; do
-  [[ ", $depends" == *", $library "* ]] || fail "Depends lacks $library: $depends"
+# Worked out from the binaries' libraries, so the C library and ncursesw
+# are in; and named by the build, libofx (bank statements in OFX) and cairo
+# (the 1099 forms as PDF), which the books tool opens only when it needs them.
+for library in libc6 libncursesw6 libstdc++6 libofx7 libcairo2; do
+  [[ ", $depends," =~ ", $library"( \([^\)]*\))?"," ]] || fail "Depends lacks $library: $depends"
 done
 
 # Exactly these files, nothing of the build or the tests.
