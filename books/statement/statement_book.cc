@@ -9,7 +9,6 @@
 #include "book/reconciliation_walk.h"
 #include "books/transact_book.h"
 #include "console/number_pictures.h"
-#include "formats/cp437_text.h"
 #include "formats/payck.h"
 
 namespace tb::books {
@@ -229,31 +228,6 @@ void WriteSummary(std::ostream& out, const Summary& s) {
   WriteSummaryLine(out, " Checks withdrawn after statement date  ", s.checks_after);
   WriteSummaryLine(out, " Payroll Checks after statement date    ", s.payroll_after);
   WriteSummaryLine(out, " Current Balance if no difference       ", current_balance(s));
-}
-
-std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::string& transact,
-                                                     const std::vector<long>& records) {
-  std::unordered_map<long, RecordText> texts;
-  if (records.empty()) return texts;
-  texts.reserve(records.size());
-  run.file = transact;
-  TransactBook file(run.access, run.settings, transact);
-  // As field_text gives them, straight from the bytes.
-  const auto text_of = [](const uint8_t* bytes, const Field& field) {
-    std::string_view text(reinterpret_cast<const char*>(bytes) + field.offset,
-                          static_cast<size_t>(field.width));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-    return utf8_from_cp437(text);
-  };
-  for (const long n : records) {
-    if (n > file.Records()) continue;
-    long count = 0;
-    const uint8_t* bytes = file.PeekRun(n, 1, count);
-    texts.emplace(n, RecordText{bytes[t::month.offset], bytes[t::day.offset], text_of(bytes, t::description),
-                                text_of(bytes, t::payee)});
-  }
-  run.file.clear();
-  return texts;
 }
 
 }  // namespace tb::books

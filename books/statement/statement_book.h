@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "book/reconciliation_summary.h"
@@ -100,16 +99,5 @@ Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool
 void WriteSummary(std::ostream& out, const Summary& summary);
 // One line of it: the label, then the amount in the summary's picture.
 void WriteSummaryLine(std::ostream& out, const char* label, double amount);
-
-// A TRANSACT record's date, description and payee for the report.
-struct RecordText {
-  int month = 0;
-  int day = 0;
-  std::string description;
-  std::string payee;
-};
-// Read again, for the few records the report names.
-std::unordered_map<long, RecordText> ReadRecordTexts(BooksRun& run, const std::string& transact,
-                                                     const std::vector<long>& records);
 
 }  // namespace tb::books

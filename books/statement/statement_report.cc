@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "books/statement/record_texts.h"
 
 namespace tb::books {
 namespace {
@@ -51,14 +53,14 @@ struct Report {
   const BankStatement& statement;
   const StatementBook& book;
   const Matching& matching;
-  std::unordered_map<long, RecordText> texts;
+  RecordTexts texts;
 
   void AppendRecordDetail(std::string& text, long n) const {
     text += "record ";
     AppendNumber(text, n);
-    const auto found = texts.find(n);
-    if (found == texts.end()) return;
-    const RecordText& r = found->second;
+    const std::optional<RecordText> found = texts.Find(n);
+    if (!found) return;
+    const RecordText& r = *found;
     text += " (";
     AppendMonthDay(text, r.month, r.day);
     if (!r.description.empty()) {
@@ -188,44 +190,57 @@ bool WriteSections(std::ostream& out, const StatementReport& input, const Report
   return needs_user;
 }
 
-// The checks not paid yet and the deposits in transit.
+// The checks not paid yet and the deposits in transit, in book order: the
+// count first, then each line written as it is made, so that a book of
+// many leaves none of them held.
 void WriteBookOnly(std::ostream& out, const StatementReport& input, const Report& report) {
   const StatementBook& book = input.book;
   const Matching& matching = input.matching;
-  // The lines, each ending in a line end, and their count: the count is
-  // said before them.
-  std::string book_only;
-  size_t book_only_lines = 0;
-  // A check of several records is said once, in book order.
+  // A check of several records is said once, at its first.
   std::vector<bool> listed(book.items.size(), false);
+  const auto first_listing = [&](const OpenCheck& check) {
+    if (!check.item) return true;
+    if (matching.item_used[*check.item] || listed[*check.item]) return false;
+    listed[*check.item] = true;
+    return true;
+  };
+  const auto in_transit = [&](size_t i) {
+    return InTransit(book, matching, i, *input.statement.end, input.period_start);
+  };
+  size_t book_only_lines = 0;
+  for (const OpenCheck& check : book.open_checks) book_only_lines += first_listing(check);
+  for (const OpenPayrollCheck& check : book.open_payroll) book_only_lines += !matching.item_used[check.item];
+  for (size_t i = 0; i < book.first_payroll_item; ++i) book_only_lines += in_transit(i);
+  out << "\nIN THE BOOK ONLY: " << book_only_lines << "\n";
+
+  listed.assign(book.items.size(), false);
+  std::string line;
   for (const OpenCheck& check : book.open_checks) {
-    if (check.item && (matching.item_used[*check.item] || listed[*check.item])) continue;
+    if (!first_listing(check)) continue;
     if (check.item) {
-      listed[*check.item] = true;
-      book_only += "  not paid yet: ";
-      report.AppendItemText(book_only, *check.item);
+      line.assign("  not paid yet: ");
+      report.AppendItemText(line, *check.item);
     } else {
-      book_only += "  not paid yet: a check numbered below 0, ";
-      report.AppendRecordDetail(book_only, check.record);
+      line.assign("  not paid yet: a check numbered below 0, ");
+      report.AppendRecordDetail(line, check.record);
     }
-    book_only += '\n';
-    ++book_only_lines;
+    line += '\n';
+    out << line;
   }
   for (const OpenPayrollCheck& check : book.open_payroll) {
     if (matching.item_used[check.item]) continue;
-    book_only += "  not paid yet: ";
-    report.AppendItemText(book_only, check.item);
-    book_only += '\n';
-    ++book_only_lines;
+    line.assign("  not paid yet: ");
+    report.AppendItemText(line, check.item);
+    line += '\n';
+    out << line;
   }
   for (size_t i = 0; i < book.first_payroll_item; ++i) {
-    if (!InTransit(book, matching, i, *input.statement.end, input.period_start)) continue;
-    book_only += "  in transit: ";
-    report.AppendItemText(book_only, i);
-    book_only += '\n';
-    ++book_only_lines;
+    if (!in_transit(i)) continue;
+    line.assign("  in transit: ");
+    report.AppendItemText(line, i);
+    line += '\n';
+    out << line;
   }
-  out << "\nIN THE BOOK ONLY: " << book_only_lines << "\n" << book_only;
 }
 
 // The deposits in transit, in book order as the summary adds.
