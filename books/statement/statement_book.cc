@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "book/reconciliation_walk.h"
+#include "book/year_end_records.h"
 #include "books/transact_book.h"
 #include "console/number_pictures.h"
 #include "formats/payck.h"
@@ -46,6 +47,15 @@ bool KeptForMarking(size_t records_so_far, bool cleared, bool on_statement) {
   return records_so_far < kNamedRecords || (!cleared && on_statement);
 }
 
+// An opening record, the balance a bank already shows when the book
+// starts: no statement lists it, so it is never a deposit in transit.
+bool IsOpening(const uint8_t* bytes) {
+  if (table_number_read_as(bytes[t::class_number.offset]) != 0) return false;
+  Record record(t::kLength);
+  std::memcpy(record.Bytes().data(), bytes, t::kLength);
+  return is_opening_record(decode_transaction(record));
+}
+
 void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& book, long first_day,
                   const StatementDate& end) {
   // A deposit outside the statement's period (and the window about it) can
@@ -75,7 +85,7 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
     bool deposit_in_reach = false;
     if (check_number == 0 && is_day) {
       const long day_number = day_numbers[DayIndex(r.month, r.day)];
-      deposit_in_reach = day_number >= earliest && day_number <= latest;
+      deposit_in_reach = day_number >= earliest && day_number <= latest && !IsOpening(r.bytes);
     }
     const bool open_check = !r.after && !r.cleared && check_number != 0;
     const bool is_item = (check_number > 0 || deposit_in_reach) && is_day;

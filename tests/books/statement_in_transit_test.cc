@@ -77,5 +77,61 @@ TEST(StatementInTransit, DepositsInTransitComeOffTheDifference) {
   }
 }
 
+// A new book's opening records are the balances the banks already show,
+// never a deposit a statement lists: January's statement, which pays the
+// check carried from December, leaves them out of the deposits in transit.
+TEST(StatementInTransit, AnOpeningIsNoDepositInTransit) {
+  const std::vector<TransactionRecord> book = {
+      {.month = 1,
+       .day = 1,
+       .description = "Opening balance",
+       .payee = "",
+       .amount = 1500,
+       .cleared = "Y",
+       .bank_number = 1,
+       .bank1_balance = 1500},
+      {.month = 1,
+       .day = 1,
+       .description = "Opening balance",
+       .payee = "",
+       .amount = 300,
+       .cleared = "Y",
+       .bank_number = 2,
+       .bank1_balance = 1500,
+       .bank2_balance = 300},
+      {.month = 1,
+       .day = 1,
+       .description = "Carried from 12/30/2026",
+       .payee = "Prairie Lumber Co",
+       .amount = 400,
+       .check_number = 3082,
+       .bank_number = 1,
+       .bank1_balance = 1100,
+       .bank2_balance = 300},
+      {.month = 1,
+       .day = 12,
+       .description = "Sales",
+       .payee = "",
+       .amount = 250,
+       .class_number = 1,
+       .bank_number = 1,
+       .bank1_balance = 1350,
+       .bank2_balance = 300},
+  };
+  DemoBooks books(book);
+  books.dir.Write("jan.csv",
+                  "Date,Check,Amount,Balance\n01/04/2027,3082,-400.00,\n01/13/2027,,250.00,1350.00\n");
+  books.dir.Write(
+      "bank1.profile",
+      "date = Date\namount = Amount\ncheck = Check\nbalance = Balance\nstatement end = month end\n");
+  const BooksResult r = books.Run({"statement", books.dir.path() + "/jan.csv", "--bank", "1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("in transit: deposit of 1/1"), std::string::npos) << r.out;
+  EXPECT_EQ(AfterSummary(r.out),
+            (std::vector<std::string>{"", " - Deposits in transit                         $0.00",
+                                      " Difference after deposits in transit          $0.00"}))
+      << r.out;
+}
+
 }  // namespace
 }  // namespace tb::test
