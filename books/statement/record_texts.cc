@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "books/transact_book.h"
-#include "formats/cp437_text.h"
 #include "formats/transact.h"
 
 namespace tb::books {
@@ -11,19 +10,15 @@ namespace {
 
 namespace t = transaction_layout;
 
-// A CP437 character is at most three bytes of UTF-8: a text's size fits a
-// byte.
-static_assert(t::description.width * 3 <= 255 && t::payee.width * 3 <= 255);
-
-// The field's text as field_text gives it, straight from the bytes, put
-// after `texts`; its size.
+// The field's text as stored (CP437), without its padding, put after
+// `texts`; its size.
 uint8_t AppendText(std::string& texts, const uint8_t* bytes, const Field& field) {
+  static_assert(t::description.width <= 255 && t::payee.width <= 255);
   std::string_view text(reinterpret_cast<const char*>(bytes) + field.offset,
                         static_cast<size_t>(field.width));
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  const size_t before = texts.size();
-  append_utf8_from_cp437(texts, text);
-  return static_cast<uint8_t>(texts.size() - before);
+  texts.append(text);
+  return static_cast<uint8_t>(text.size());
 }
 
 }  // namespace
@@ -43,6 +38,8 @@ RecordTexts ReadRecordTexts(BooksRun& run, const std::string& transact, const st
   run.file = transact;
   TransactBook file(run.access, run.settings, transact);
   texts.entries_.reserve(records.size());
+  // Never more than the two fields' widths a record: one allocation.
+  texts.texts_.reserve(records.size() * static_cast<size_t>(t::description.width + t::payee.width));
   for (const long n : records) {
     if (n > file.Records()) continue;
     long count = 0;

@@ -12,6 +12,7 @@
 
 namespace tb::books {
 
+// The texts as stored, in CP437, without their padding.
 struct RecordText {
   int month = 0;
   int day = 0;

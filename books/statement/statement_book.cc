@@ -79,6 +79,8 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
     StatementBook::ItemRecord record;
   };
   std::vector<MoreRecord> more;
+  // The items with an open check listed already.
+  std::vector<bool> item_listed;
   const auto each = [&](const WalkedRecord& r) {
     const int check_number = r.check_number;
     const bool is_day = IsDay(r.month, r.day);
@@ -88,13 +90,20 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
       deposit_in_reach = day_number >= earliest && day_number <= latest && !IsOpening(r.bytes);
     }
     const bool open_check = !r.after && !r.cleared && check_number != 0;
-    const bool is_item = (check_number > 0 || deposit_in_reach) && is_day;
+    bool is_item = (check_number > 0 || deposit_in_reach) && is_day;
     // A deposit out of reach, or a cleared check numbered below 0, counts
     // only in the walk's figures: its amount is not decoded here.
     if (!is_item && !open_check) return;
     const double amount = r.amount();
     std::optional<size_t> item;
-    const std::optional<long long> cents = is_item ? Cents(amount) : std::nullopt;
+    std::optional<long long> cents = is_item ? Cents(amount) : std::nullopt;
+    // A deposit no line can match counts only when it is in transit: in
+    // the period and passed by the walk.
+    if (cents && check_number == 0 && !book.line_cents.contains(*cents) &&
+        (r.after || day_numbers[DayIndex(r.month, r.day)] < first_day)) {
+      is_item = false;
+      cents.reset();
+    }
     if (cents) {
       const size_t found = check_number > 0 ? check_items[static_cast<size_t>(check_number)] : kNoItem;
       if (found != kNoItem) {
@@ -113,10 +122,18 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
         book.item_record.push_back({r.number, amount});
         book.item_in_walk.push_back(!r.after);
         book.records_of_item.push_back(1);
+        item_listed.push_back(false);
         if (check_number > 0) check_items[static_cast<size_t>(check_number)] = *item;
       }
     }
-    if (open_check) book.open_checks.push_back({r.number, amount, item});
+    if (open_check) {
+      OpenChecks& open = book.open_checks;
+      if (!item || !item_listed[*item]) open.listed.push_back({r.number, item});
+      if (item) item_listed[*item] = true;
+      if (item && book.numbers_on_statement[static_cast<size_t>(check_number) % kNumbers])
+        open.matchable.push_back({open.amounts.size(), *item});
+      open.amounts.push_back(amount);
+    }
   };
   const WalkFigures figures =
       walk_reconciliation([&file](long n, long most, long& count) { return file.PeekRun(n, most, count); },
@@ -190,6 +207,7 @@ StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int 
   for (const StatementLine& line : lines) {
     if (line.check_number && *line.check_number > 0)
       book.numbers_on_statement[static_cast<size_t>(*line.check_number) % kNumbers] = true;
+    book.line_cents.insert(line.cents);
   }
   book.statement_month = end.month;
   book.statement_day = end.day;
@@ -209,8 +227,13 @@ Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool
   s.checks_after = book.checks_after;
   // In book order, so that the sum comes out to the last bit as the
   // ledger's.
-  for (const OpenCheck& check : book.open_checks) {
-    if (!check.item || !matching.item_used[*check.item]) s.checks_not_cashed += check.amount;
+  const OpenChecks& open = book.open_checks;
+  auto matchable = open.matchable.begin();
+  for (size_t at = 0; at < open.amounts.size(); ++at) {
+    if (matchable != open.matchable.end() && matchable->at == at) {
+      if (matching.item_used[(matchable++)->item]) continue;
+    }
+    s.checks_not_cashed += open.amounts[at];
   }
   if (payroll) {
     for (const OpenPayrollCheck& check : book.open_payroll) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "book/reconciliation_summary.h"
@@ -20,11 +21,25 @@ namespace tb::books {
 inline constexpr size_t kNamedRecords = 3;
 
 // A check the reconciliation's first walk asks about (not cleared, a check
-// number other than 0, on or before the statement date), in book order.
+// number other than 0, on or before the statement date).
 struct OpenCheck {
   long record = 0;
-  double amount = 0;
   std::optional<size_t> item;  // none for a negative check number
+};
+
+// The checks the first walk asks about, kept as the report needs them and
+// no more, for a book may hold a great many: every one's amount in book
+// order for the summary's sum, which leaves out those of a matched item;
+// which of them a statement line may match, by their number; and the ones
+// the report lists, each item's first and every check that is no item.
+struct OpenChecks {
+  std::vector<double> amounts;
+  struct Matchable {
+    size_t at = 0;  // in amounts
+    size_t item = 0;
+  };
+  std::vector<Matchable> matchable;
+  std::vector<OpenCheck> listed;
 };
 
 // A payroll check the payroll walk asks about.
@@ -61,13 +76,16 @@ struct StatementBook {
   double deposits_after = 0;
   double checks_after = 0;
   double payroll_after = 0;
-  std::vector<OpenCheck> open_checks;
+  OpenChecks open_checks;
   std::vector<OpenPayrollCheck> open_payroll;
   // Items the first walk passes: in the book only when not matched.
   std::vector<bool> item_in_walk;
 
   // The check numbers (modulo 10000) the statement's lines name.
   std::vector<bool> numbers_on_statement;
+  // The amounts of its lines, in cents: a deposit of none of them matches
+  // no line.
+  std::unordered_set<long long> line_cents;
   // How many records each TRANSACT item has in the book, kept or not.
   std::vector<size_t> records_of_item;
 

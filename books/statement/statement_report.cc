@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "books/statement/record_texts.h"
+#include "formats/cp437_text.h"
 
 namespace tb::books {
 namespace {
@@ -65,11 +66,11 @@ struct Report {
     AppendMonthDay(text, r.month, r.day);
     if (!r.description.empty()) {
       text += ' ';
-      text += r.description;
+      append_utf8_from_cp437(text, r.description);
     }
     if (!r.payee.empty()) {
       text += " / ";
-      text += r.payee;
+      append_utf8_from_cp437(text, r.payee);
     }
     text += ')';
   }
@@ -128,12 +129,10 @@ std::vector<long> NamedRecords(const StatementBook& book, const Matching& matchi
         records.push_back(book.RecordAt(i, k).record);
     }
   }
-  std::vector<bool> named(book.items.size(), false);
-  for (const OpenCheck& check : book.open_checks) {
+  for (const OpenCheck& check : book.open_checks.listed) {
     if (!check.item) {
       records.push_back(check.record);
-    } else if (!matching.item_used[*check.item] && !named[*check.item]) {
-      named[*check.item] = true;
+    } else if (!matching.item_used[*check.item]) {
       for (size_t k = 0; k < book.RecordCount(*check.item) && k < kNamedRecords; ++k)
         records.push_back(book.RecordAt(*check.item, k).record);
     }
@@ -197,25 +196,20 @@ void WriteBookOnly(std::ostream& out, const StatementReport& input, const Report
   const StatementBook& book = input.book;
   const Matching& matching = input.matching;
   // A check of several records is said once, at its first.
-  std::vector<bool> listed(book.items.size(), false);
   const auto first_listing = [&](const OpenCheck& check) {
-    if (!check.item) return true;
-    if (matching.item_used[*check.item] || listed[*check.item]) return false;
-    listed[*check.item] = true;
-    return true;
+    return !check.item || !matching.item_used[*check.item];
   };
   const auto in_transit = [&](size_t i) {
     return InTransit(book, matching, i, *input.statement.end, input.period_start);
   };
   size_t book_only_lines = 0;
-  for (const OpenCheck& check : book.open_checks) book_only_lines += first_listing(check);
+  for (const OpenCheck& check : book.open_checks.listed) book_only_lines += first_listing(check);
   for (const OpenPayrollCheck& check : book.open_payroll) book_only_lines += !matching.item_used[check.item];
   for (size_t i = 0; i < book.first_payroll_item; ++i) book_only_lines += in_transit(i);
   out << "\nIN THE BOOK ONLY: " << book_only_lines << "\n";
 
-  listed.assign(book.items.size(), false);
   std::string line;
-  for (const OpenCheck& check : book.open_checks) {
+  for (const OpenCheck& check : book.open_checks.listed) {
     if (!first_listing(check)) continue;
     if (check.item) {
       line.assign("  not paid yet: ");
