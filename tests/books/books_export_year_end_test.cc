@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "book/year_close.h"
 #include "book/year_end_records.h"
 #include "tests/books/books_fixture.h"
 
@@ -270,6 +271,56 @@ TEST_F(BooksExportYearEndPeers, LedgerCliReadsEachYearAndBothInPedanticMode) {
   EXPECT_EQ(both.status, 0) << both.out;
   EXPECT_NE(both.out.find("$1550.00  assets:bank:First National Bank"), std::string::npos) << both.out;
   EXPECT_NE(both.out.find("$401.25  assets:bank:Farmers Savings and Loan"), std::string::npos) << both.out;
+}
+
+// The year's close itself, then each folder exported: the two journals
+// agree as the ones made by hand do.
+TEST(BooksExportYearEndClose, TheTwoBooksOfACloseExportedReadTogether) {
+  if (!HaveHledger()) GTEST_SKIP() << "hledger is not installed (scripts/setup installs it)";
+  std::vector<TransactionRecord> book = ClosedYear();
+  book[6].cleared = "N";                                                 // check 103 outstanding too
+  book.push_back(Entry(1, 3, "Sales", "", 500, 1, 0, 1, 2350, 401.25));  // typed in before the close
+  DemoBooks company(book);
+  company.dir.Write("YEAR", "2026\r\n");
+  const YearCloseOutcome outcome =
+      close_year(HostFileAccess(), SettingsForDirectory(company.dir.path()), 2026, false);
+  ASSERT_TRUE(outcome.closed) << year_close_refusal_text(outcome);
+
+  const std::string old_folder = company.dir.File(closed_year_folder_name(2026));
+  const BooksResult old_year = RunBooks({"--dir", old_folder, "export"});
+  const BooksResult new_year = company.Run({"export"});
+  ASSERT_EQ(old_year.status, 0) << old_year.err;
+  ASSERT_EQ(new_year.status, 0) << new_year.err;
+  company.dir.Write("2026.journal", old_year.out);
+  company.dir.Write("2027.journal", new_year.out);
+  for (const char* journal : {"2026.journal", "2027.journal"}) {
+    const BooksResult strict = Hledger(company.dir.File(journal), "check --strict ordereddates");
+    EXPECT_EQ(strict.status, 0) << journal << "\n" << strict.out;
+  }
+  EXPECT_NE(old_year.out.find("\n2026-12-31 closing balances\n    ; clopen: 2027\n"), std::string::npos)
+      << old_year.out;
+  const std::string both =
+      "hledger -f '" + company.dir.File("2026.journal") + "' -f '" + company.dir.File("2027.journal") + "'";
+  const struct {
+    const char* end;
+    const char* bank1;
+  } days[] = {{"2027-01-01", "$1850.00"}, {"2027-01-02", "$1850.00"}, {"2027-01-04", "$2350.00"}};
+  for (const auto& d : days) {
+    const BooksResult balance =
+        Shell(both + " balance --flat --no-total assets:bank -e " + d.end + " not:tag:clopen=2027");
+    EXPECT_NE(balance.out.find(std::string(d.bank1) + "  assets:bank:First National Bank\n"),
+              std::string::npos)
+        << d.end << "\n"
+        << balance.out;
+    EXPECT_NE(balance.out.find("$401.25  assets:bank:Farmers Savings and Loan\n"), std::string::npos)
+        << d.end << "\n"
+        << balance.out;
+  }
+  const BooksResult whole = Shell(both + " balance --flat --no-total assets:bank");
+  EXPECT_EQ(whole.status, 0) << whole.out;
+  EXPECT_NE(whole.out.find("$2350.00  assets:bank:First National Bank\n"), std::string::npos) << whole.out;
+  const BooksResult profit = Shell(both + " balance revenue expenses -p 2027 not:tag:clopen");
+  EXPECT_EQ(TotalOf(profit.out), "$-500.00") << profit.out;
 }
 
 // Year's end records no close writes, as a hand or another program might:
