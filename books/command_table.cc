@@ -40,7 +40,9 @@ const std::array kCommands = {
                "balance assertion on every posting to bank 1 or 2, so that\n"
                "`hledger -f FILE check --strict` and `ledger -f FILE --pedantic\n"
                "balance` verify every stored balance. The book keeps month and day\n"
-               "only: --year gives the year (default: this year).",
+               "only: --year gives the year (default: this year). Openings and\n"
+               "carried checks go to equity:opening balances, tagged clopen, and a\n"
+               "closed year ends with its closing on 31 December.",
                1, ExportCommand},
     CommandRow{"check", "", "--drive", "check [--drive A|B|C]",
                "checks each record's balances of banks 1 and 2 against the record\n"
