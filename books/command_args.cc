@@ -26,6 +26,11 @@ int SystemYear() {
   return date.size() >= 10 ? std::atoi(date.c_str() + 6) : 0;
 }
 
+int SystemMonth() {
+  const std::string date = ReadSystemDate();
+  return date.size() >= 10 ? std::atoi(date.substr(0, 2).c_str()) : 0;
+}
+
 std::optional<int> ParseYear(const std::string& text) {
   // Four digits, so that "26" is not taken as the year 26.
   if (text.size() != 4) return std::nullopt;

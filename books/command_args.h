@@ -30,8 +30,10 @@ int UsageError(std::ostream& err, std::string_view message);
 // nothing when the drive is none of A, B and C.
 std::optional<std::string> TransactOfDrive(const CommandArgs& args);
 
-// The year of the system date (MM-DD-YYYY); 0 when it has none.
+// The year and the month of the system date (MM-DD-YYYY); 0 when it has
+// none.
 int SystemYear();
+int SystemMonth();
 // --year's value: four digits, 0001 to 9999.
 std::optional<int> ParseYear(const std::string& text);
 

@@ -1,7 +1,9 @@
 #include "ledger/reconciliation.h"
 
+#include <optional>
 #include <string>
 
+#include "book/payroll_walk.h"
 #include "book/reconciliation_summary.h"
 #include "book/reconciliation_walk.h"
 #include "book/record_changes.h"
@@ -9,6 +11,7 @@
 #include "console/number_pictures.h"
 #include "console/print_target.h"
 #include "console/readers.h"
+#include "formats/book_year.h"
 #include "ledger/payroll_checks.h"
 
 namespace tb {
@@ -27,8 +30,11 @@ struct ReconciliationState : ReconciliationFigures {
   int balanced_bank = 0;
 };
 
-bool after_statement(const ReconciliationState& r, int month, int day) {
-  return after_statement_day({r.statement_month, r.statement_day}, month, day);
+// The statement asks for month and day: it is of the book's year, or of
+// today's for a book that has no YEAR.
+int statement_year(const Ledger& ledger) {
+  const std::optional<BookYear> book = read_book_year(ledger.con.files, ledger.con.settings);
+  return book ? book->year : ledger.today.year;
 }
 
 // The statement's figures. False when the user leaves with 0.
@@ -151,14 +157,12 @@ bool payroll_checks(Ledger& ledger, ReconciliationState& r) {
   if (!YesNoKey(con)) return true;
 
   const long count = open_payroll_checks(ledger);
-  long payroll_record = 0;
-  for (;;) {
-    ++payroll_record;
-    if (payroll_record > count) break;
-    PayrollCheckRecord check = read_payroll_check(ledger, payroll_record);
-    if (after_statement(r, check.month, check.day)) break;
-    if (check.check_number < 1) continue;
-
+  const CalendarDate& today = ledger.today;
+  const PayrollWalk walk = walk_payroll_checks(
+      [&ledger](long n) { return read_payroll_check(ledger, n); }, count,
+      {statement_year(ledger), r.statement_month, r.statement_day}, {today.year, today.month, today.day});
+  for (const OpenPayrollItem& item : walk.open_checks) {
+    const PayrollCheckRecord& check = item.check;
     Out(con.screen)
         .Text("Check Number ")
         .Plain(check.check_number)
@@ -169,7 +173,7 @@ bool payroll_checks(Ledger& ledger, ReconciliationState& r) {
     ShowLine(con, " Has Check Cleared  Y/N   Y - Cleared  N - Not Cleared");
     if (YesNoKey(con)) {
       if (!mark_written_or_found(
-              mark_payroll_cleared(*ledger.payck, payroll_record, check.check_number, check.check_amount))) {
+              mark_payroll_cleared(*ledger.payck, item.record, check.check_number, check.check_amount))) {
         book_changed(con, kPayckChangedNotice);
         return false;
       }
@@ -185,11 +189,7 @@ bool payroll_checks(Ledger& ledger, ReconciliationState& r) {
     r.payroll_not_cashed += check.check_amount;
   }
   Out(con.screen).Text("Payroll Checks Not Cashed ").Picture(kMoneyPicture, r.payroll_not_cashed).End();
-
-  // Every record from the one that ended the walk counts, cleared or not.
-  for (long n = payroll_record; n <= count; ++n) {
-    r.payroll_after += read_payroll_check(ledger, n).check_amount;
-  }
+  r.payroll_after = walk.payroll_after;
   return true;
 }
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstring>
 
+#include "book/payroll_walk.h"
 #include "book/reconciliation_walk.h"
 #include "book/year_end_records.h"
+#include "books/command_args.h"
 #include "books/transact_book.h"
 #include "console/number_pictures.h"
 #include "formats/payck.h"
@@ -22,11 +24,6 @@ namespace p = payroll_layout;
 // Check numbers as a bank line and the book compare them: the book keeps
 // four digits.
 constexpr size_t kNumbers = 10000;
-
-// Dates compare by month and day only, as the reconciliation compares them.
-bool AfterStatement(const StatementBook& book, int month, int day) {
-  return month > book.statement_month || (month == book.statement_month && day > book.statement_day);
-}
 
 std::optional<long long> Cents(double amount) {
   const auto micros = Micros(amount, 2);
@@ -150,32 +147,29 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
   for (const MoreRecord& m : more) book.more_records[next[m.item]++] = m.record;
 }
 
-void ReadPayck(BooksRun& run, StatementBook& book) {
+void ReadPayck(BooksRun& run, StatementBook& book, const StatementDate& end) {
   const std::string path = DataFilePath(run.settings, kPayrollChecksFileName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return;
   run.file = kPayrollChecksFileName;
   BookFile file(run.access, path, p::kLength);
   book.has_payroll = true;
-  const long count = file.RecordCount();
-  long walk_end = count + 1;
-  for (long n = 1; n <= count; ++n) {
-    const Record& record = file.Read(n);
-    const int month = record.GetByte(p::month);
-    const int day = record.GetByte(p::day);
-    const double amount = record.GetDouble(p::check_amount);
-    const int number = record.GetInt16(p::check_number);
-    if (walk_end > count && AfterStatement(book, month, day)) walk_end = n;
-    if (n >= walk_end) book.payroll_after += amount;
-    const std::optional<long long> cents = Cents(amount);
-    if (number == 0 || !cents || !IsDay(month, day)) continue;
-    const size_t item = book.items.size();
-    book.items.push_back(
-        {BookItem::Kind::kPayroll, number < 0 ? -number : number, month, day, *cents, number < 0});
-    book.item_record.push_back({n, amount});
-    book.item_in_walk.push_back(n < walk_end);
-    if (n < walk_end && number >= 1) book.open_payroll.push_back({n, amount, item});
-  }
+  const PayrollWalk walk =
+      walk_payroll_checks([&file](long n) { return decode_payroll_check(file.Read(n)); }, file.RecordCount(),
+                          {end.year, end.month, end.day}, {SystemYear(), SystemMonth(), 0},
+                          [&](const WalkedPayrollCheck& r) {
+                            const PayrollCheckRecord& check = r.check;
+                            const int number = check.check_number;
+                            const std::optional<long long> cents = Cents(check.check_amount);
+                            if (number == 0 || !cents || !IsDay(check.month, check.day)) return;
+                            const size_t item = book.items.size();
+                            book.items.push_back({BookItem::Kind::kPayroll, number < 0 ? -number : number,
+                                                  check.month, check.day, *cents, number < 0});
+                            book.item_record.push_back({r.number, check.check_amount});
+                            book.item_in_walk.push_back(r.in_walk);
+                            if (r.open) book.open_payroll.push_back({r.number, check.check_amount, item});
+                          });
+  book.payroll_after = walk.payroll_after;
 }
 
 }  // namespace
@@ -213,7 +207,7 @@ StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int 
   book.statement_day = end.day;
   ReadTransact(run, transact, book, first_day, end);
   book.first_payroll_item = book.items.size();
-  if (read_payroll) ReadPayck(run, book);
+  if (read_payroll) ReadPayck(run, book, end);
   run.file.clear();
   return book;
 }

@@ -14,6 +14,7 @@
 #include "tests/books/books_fixture.h"
 #include "tests/ledger/book_fixture.h"
 #include "tests/ledger/payck_fixture.h"
+#include "tests/support/fixed_date.h"
 
 namespace tb::test {
 namespace {
@@ -453,6 +454,7 @@ std::string PayrollOfx(bool with_payroll) {
 }
 
 TEST(StatementCliTest, PayrollChecksMatchAndAreMarkedInPayck) {
+  const FixedDate today("03-01-2026");  // Payck's year is told from it
   DemoBooks books;
   // Record 1 already cleared, record 2 open and paid, record 3 open and not.
   const std::string payck = EncodePayck({{1, 31, 400, -4999}, {2, 15, 600, 5001}, {2, 20, 55.5, 5002}});
@@ -475,6 +477,7 @@ TEST(StatementCliTest, PayrollChecksMatchAndAreMarkedInPayck) {
 }
 
 TEST(StatementCliTest, PayrollCountsWhenTheStatementPaysOneOrWhenAsked) {
+  const FixedDate today("03-01-2026");
   DemoBooks books;
   books.dir.Write("Payck", EncodePayck({{2, 15, 600, 5001}}));
   books.dir.Write("none.ofx", PayrollOfx(false));
@@ -489,6 +492,51 @@ TEST(StatementCliTest, PayrollCountsWhenTheStatementPaysOneOrWhenAsked) {
       books.Run({"statement", books.dir.path() + "/none.ofx", "--bank", "1", "--payroll", "yes"});
   EXPECT_EQ(payroll_line(asked), " + Payroll Checks not cashed                 $600.00");
   EXPECT_NE(asked.out.find("not paid yet: payroll check 5001"), std::string::npos) << asked.out;
+}
+
+// January's statement in 2027's book over Payck after the close: last
+// year's open payroll checks are before it and can match, and 2027's first
+// check is in it, whatever day of the year the tool is run.
+TEST(StatementCliTest, PayrollChecksOfLastYearAreBeforeJanuarysStatement) {
+  for (const char* today : {"01-04-2027", "06-15-2027", "12-31-2027"}) {
+    SCOPED_TRACE(today);
+    const FixedDate fixed(today);
+    DemoBooks books({TransactionRecord{.month = 1,
+                                       .day = 2,
+                                       .description = "Takings",
+                                       .payee = "",
+                                       .amount = 5000,
+                                       .class_number = 1,
+                                       .bank_number = 1,
+                                       .bank1_balance = 5000}});
+    std::vector<PayrollCheck> checks;
+    for (int month = 1; month <= 12; ++month) {
+      const bool open = month == 6 || month >= 11;
+      checks.push_back({month, 15, 100.0 * month, open ? 5000 + month : -(5000 + month)});
+    }
+    checks.push_back({1, 10, 77, 5013});
+    books.dir.Write("Payck", EncodePayck(checks));
+    books.dir.Write("YEAR", "2027\r\n");
+    books.dir.Write("bank1.profile",
+                    "date = Date\namount = Amount\ncheck = Check\nbalance = Balance\n"
+                    "statement end = month end\n");
+    books.dir.Write(
+        "jan.csv",
+        "Date,Check,Amount,Balance\n01/02/2027,,5000.00,5000.00\n01/05/2027,5011,-1100.00,3900.00\n");
+    const BooksResult r =
+        books.Run({"statement", books.dir.path() + "/jan.csv", "--bank", "1", "--payroll", "yes"});
+    EXPECT_NE(r.out.find("    payroll check 5011 of 11/15, 1100.00: Payck record 11\n"), std::string::npos)
+        << r.out;
+    for (const char* open : {"payroll check 5006 of 6/15, 600.00: Payck record 6",
+                             "payroll check 5012 of 12/15, 1200.00: Payck record 12",
+                             "payroll check 5013 of 1/10, 77.00: Payck record 13"}) {
+      EXPECT_NE(r.out.find(std::string("not paid yet: ") + open), std::string::npos) << r.out;
+    }
+    EXPECT_NE(r.out.find(" + Payroll Checks not cashed                $1877.00\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" Payroll Checks after statement date           $0.00\n"), std::string::npos)
+        << r.out;
+  }
 }
 
 // Another desk holds TRANSACT's lock for a save (an appended record) while

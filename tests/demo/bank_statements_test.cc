@@ -3,6 +3,7 @@
 // balance to the cent; marking them again marks nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/books/books_fixture.h"
@@ -11,7 +12,15 @@
 namespace tb::test {
 namespace {
 
-TEST(BankStatementsTest, TheLastStatementsMatchTheBook) {
+// The tool runs on the day the demo was made for, as a user of it would:
+// the payroll checks' years are told from today's date.
+class BankStatementsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("TALLYBOOK_DATE", "12-24-2024", 1); }
+  void TearDown() override { unsetenv("TALLYBOOK_DATE"); }
+};
+
+TEST_F(BankStatementsTest, TheLastStatementsMatchTheBook) {
   TempDir dir;
   MakeLedgerDemo(dir);
   const std::string transact = dir.Read("TRANSACT");
@@ -32,7 +41,7 @@ TEST(BankStatementsTest, TheLastStatementsMatchTheBook) {
   EXPECT_EQ(dir.Read("Payck"), payck);
 }
 
-TEST(BankStatementsTest, EachBanksProfileKnowsItsAccount) {
+TEST_F(BankStatementsTest, EachBanksProfileKnowsItsAccount) {
   TempDir dir;
   MakeLedgerDemo(dir);
   const std::string transact = dir.Read("TRANSACT");
@@ -45,7 +54,7 @@ TEST(BankStatementsTest, EachBanksProfileKnowsItsAccount) {
   EXPECT_EQ(dir.Read("TRANSACT"), transact);
 }
 
-TEST(BankStatementsTest, TheEarlierStatementBeforeItsChecksWereMarked) {
+TEST_F(BankStatementsTest, TheEarlierStatementBeforeItsChecksWereMarked) {
   // October's statement found checks paid that were cleared since; the
   // statement still matches every one of its lines.
   TempDir dir;

@@ -181,6 +181,9 @@ struct Reconciliation {
   Reconciliation(std::string_view keys, const std::string& transact, const std::string* payck = nullptr)
       : s(keys) {
     test::FillTables(ledger.tables, test::kBookTables);
+    // As the date screen leaves it: late enough in the year that every
+    // payroll fixture is of this year.
+    ledger.today = {31, 12, 2026};
     s.dir.Write("TRANSACT", transact);
     if (payck) s.dir.Write("Payck", *payck);
     result = s.Run([this](Console&) {
@@ -724,6 +727,57 @@ TEST(Reconciliation, PayrollChecksOnTheBalancedBank) {
   // Payck stays open until the main menu closes all files.
   ASSERT_TRUE(r.ledger.payck.has_value());
   EXPECT_TRUE(r.ledger.payck->IsOpen());
+}
+
+// 2026's payroll month by month, the 15th, cleared but for June, November
+// and December, then 2027's first check: Payck after the year's close.
+std::vector<PayrollCheck> PayckAcrossTheYear() {
+  std::vector<PayrollCheck> checks;
+  for (int month = 1; month <= 12; ++month) {
+    const bool open = month == 6 || month >= 11;
+    checks.push_back({month, 15, 100.0 * month, open ? 5000 + month : -(5000 + month)});
+  }
+  checks.push_back({1, 10, 77, 5013});
+  return checks;
+}
+
+// January's statement in 2027's book: last year's payroll checks are before
+// it, those still open asked about, whatever day of the year it is run.
+TEST(Reconciliation, PayrollChecksOfLastYearAreBeforeJanuarysStatement) {
+  const std::string payck = test::EncodePayck(PayckAcrossTheYear());
+  const std::string transact = test::EncodeBook({Entry(1, 2, 0, 5000, "Takings", 5000)});
+  for (const CalendarDate today :
+       {CalendarDate{4, 1, 2027}, CalendarDate{15, 6, 2027}, CalendarDate{31, 12, 2027}}) {
+    SCOPED_TRACE(today.month);
+    Session s("A1<ret>31<ret>5000<ret>1<ret>xYNNNN" + std::string(kLeaveSummary));
+    Ledger ledger{s.con};
+    test::FillTables(ledger.tables, test::kBookTables);
+    ledger.today = today;
+    s.dir.Write("TRANSACT", transact);
+    s.dir.Write("Payck", payck);
+    s.dir.Write("YEAR", "2027\r\n");
+    ASSERT_EQ(s.Run([&](Console&) {
+      compare_bank_statement(ledger);
+      return 0;
+    }),
+              0);
+    EXPECT_EQ(test::Lines(s.Printed()),
+              Join({{"Checks Not Cleared:", "Payroll Check Number  5006  15 Jun    $600.00",
+                     "Payroll Check Number  5011  15 Nov   $1100.00",
+                     "Payroll Check Number  5012  15 Dec   $1200.00",
+                     "Payroll Check Number  5013  10 Jan     $77.00", ""},
+                    Summary({.computer_balance = "    $5000.00",
+                             .checks_not_cashed = "       $0.00",
+                             .payroll_not_cashed = "    $2977.00",
+                             .adjusted = "    $7977.00",
+                             .statement = "    $5000.00",
+                             .difference = "    $2977.00",
+                             .deposits_after = "       $0.00",
+                             .checks_after = "       $0.00",
+                             .payroll_after = "       $0.00",
+                             .current = "    $2023.00"})}));
+    EXPECT_EQ(s.dir.Read("Payck"), payck);
+  }
 }
 
 TEST(Reconciliation, PayrollQuestionsOnScreen) {
