@@ -6,7 +6,7 @@
 // moves one record.
 //
 // Planned in two passes over the book in record order, with memory bounded
-// by the number of days in a year, not by the book: the first pass finds a
+// by the number of days in two years, not by the book: the first pass finds a
 // longest run in date order as a staircase (from record p on, keep the
 // records dated d), the second gives each record its date.
 #pragma once
@@ -18,10 +18,14 @@
 
 namespace tb::books {
 
-// A day of the year as month x 32 + day.
+// A day as month x 32 + day, the months of the book's year 1 to 12 and
+// those of the next year on from 13 (a book not yet closed may hold the
+// next year's first entries).
 inline constexpr int kNoDate = -1;
+inline constexpr int kMonthsPlanned = 24;
 inline constexpr int kFirstDay = 1 * 32 + 1;
-inline constexpr int kLastDay = 12 * 32 + 31;
+inline constexpr int kLastDay = kMonthsPlanned * 32 + 31;
+inline constexpr int kBookYearsLastDay = 12 * 32 + 31;
 
 // One step of the staircase: from record index `start` (from 0) on, the
 // records dated `day` are kept, the last of them at `last_kept` (-1: none).

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "book/class_subtotals.h"
+#include "book/record_year.h"
 #include "book/year_end_records.h"
 #include "books/export/date_plan.h"
 #include "books/transact_book.h"
@@ -57,13 +58,19 @@ std::string TagValue(std::string_view file_text) {
   return text;
 }
 
-// The date a record is exported on, as a day code: its stored date, a day
-// past the end of its month (30 February, which the ledger accepts) taken
-// as the month's last day.
-int CalendarDay(int month, int day, int year) {
+// The date a record is exported on, as a day code: its stored date in the
+// book's year (place 0) or the next (place 1), a day past the end of its
+// month (30 February, which the ledger accepts) taken as the month's last
+// day.
+int CalendarDay(int month, int day, int year, int place) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return kNoDate;
-  return month * 32 + std::min(day, DaysInMonth(month, year));
+  return (place * 12 + month) * 32 + std::min(day, DaysInMonth(month, year + place));
 }
+
+// A day code's month as stored, 1 to 12, and how many years it lies after
+// the book's.
+int StoredMonth(int code) { return (code / 32 - 1) % 12 + 1; }
+int YearsOn(int code) { return (code / 32 - 1) / 12; }
 
 // Account names for banks and classes. Each bank has an account of its
 // own, so that its balance assertions hold even when two banks share a
@@ -223,8 +230,7 @@ class JournalWriter {
         clopen_tagged_(survey.year_end_records || year.closed),
         places_(places) {
     dates_.resize(kLastDay + 1);
-    for (int code = kFirstDay; code <= kLastDay; ++code)
-      dates_[static_cast<size_t>(code)] = Date(code / 32, code % 32);
+    for (int code = kFirstDay; code <= kLastDay; ++code) dates_[static_cast<size_t>(code)] = Date(code);
     text_.reserve(kFlushBytes + 4096);
   }
 
@@ -245,7 +251,7 @@ class JournalWriter {
 
   void Opening(const std::array<long long, 2>& opening, int planned_day) {
     if (opening[0] == 0 && opening[1] == 0) return;
-    text_ += '\n' + Date(planned_day / 32, planned_day % 32) + " opening balances  ; before record 1\n";
+    text_ += '\n' + Date(planned_day) + " opening balances  ; before record 1\n";
     long long total = 0;
     for (int bank = 1; bank <= 2; ++bank) {
       const long long amount = opening[static_cast<size_t>(bank - 1)];
@@ -256,8 +262,9 @@ class JournalWriter {
     Posting(std::string(kOpeningAccount), -total);
   }
 
-  // Every record in order, with its planned day.
-  void Record(const BookEntry& entry, const tb::Record& record, int planned_day) {
+  // Every record in order, with its planned day and how many years after
+  // the book's its stored date is.
+  void Record(const BookEntry& entry, const tb::Record& record, int planned_day, int years_on) {
     const bool exported = entry.amount && !entry.all_zero;
     Unsound(entry, exported, planned_day);
     if (!exported) {
@@ -269,7 +276,7 @@ class JournalWriter {
     }
     LeftOut();
     TextsOf(record, texts_);
-    Transaction(entry, texts_, YearEndKindOf(entry, record), planned_day);
+    Transaction(entry, texts_, YearEndKindOf(entry, record), planned_day, years_on);
     if (text_.size() >= kFlushBytes) Flush();
   }
 
@@ -295,10 +302,10 @@ class JournalWriter {
   int Status() const { return unsound_ == 0 ? 0 : 1; }
 
  private:
-  void Transaction(const BookEntry& entry, const EntryTexts& texts, YearEndKind kind, int planned_day) {
-    const int month = planned_day / 32;
-    const int day = planned_day % 32;
-    const bool moved = month != entry.month || day != entry.day;
+  void Transaction(const BookEntry& entry, const EntryTexts& texts, YearEndKind kind, int planned_day,
+                   int years_on) {
+    const bool moved = StoredMonth(planned_day) != entry.month || planned_day % 32 != entry.day ||
+                       YearsOn(planned_day) != years_on;
     if (moved && entry.problems == 0) ++moved_records_;
 
     std::string& out = text_;
@@ -387,7 +394,7 @@ class JournalWriter {
   void Closing() {
     if (running_[0] == 0 && running_[1] == 0) return;
     text_ += '\n';
-    text_ += dates_[static_cast<size_t>(kLastDay)];
+    text_ += dates_[static_cast<size_t>(kBookYearsLastDay)];
     text_ += " closing balances\n";
     ClopenTag(year_ + 1);
     long long total = 0;
@@ -477,12 +484,10 @@ class JournalWriter {
     } else {
       if (run_exported_ < count) err << run_exported_ << " exported ";
       if (run_first_day_ == run_last_day_) {
-        err << (run_exported_ < count ? "on " : "exported on ")
-            << Date(run_first_day_ / 32, run_first_day_ % 32);
+        err << (run_exported_ < count ? "on " : "exported on ") << Date(run_first_day_);
       } else {
-        err << (run_exported_ < count ? "from " : "exported from ")
-            << Date(run_first_day_ / 32, run_first_day_ % 32) << " to "
-            << Date(run_last_day_ / 32, run_last_day_ % 32);
+        err << (run_exported_ < count ? "from " : "exported from ") << Date(run_first_day_) << " to "
+            << Date(run_last_day_);
       }
       if (run_exported_ < count) err << ", " << count - run_exported_ << " not exported";
     }
@@ -506,9 +511,9 @@ class JournalWriter {
     text_ += '\n';
   }
 
-  std::string Date(int month, int day) const {
+  std::string Date(int code) const {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year_, month, day);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year_ + YearsOn(code), StoredMonth(code), code % 32);
     return text;
   }
 
@@ -564,9 +569,10 @@ int ExportJournal(BooksRun& run, std::string_view transact_name, const ExportedY
   // book first, so that every account is declared before it is used.
   DatePlanner planner;
   BookSurvey survey;
+  RecordYear planned_years;
   for (long n = 1; n <= book.Records(); ++n) {
     const BookEntry entry = book.Entry(n);
-    planner.Add(CalendarDay(entry.month, entry.day, year));
+    planner.Add(CalendarDay(entry.month, entry.day, year, planned_years.place(entry.month)));
     if (!entry.amount || entry.all_zero) continue;
     survey.banks[static_cast<size_t>(entry.bank_number)] = true;
     survey.classes[static_cast<size_t>(entry.class_number)] = true;
@@ -578,11 +584,13 @@ int ExportJournal(BooksRun& run, std::string_view transact_name, const ExportedY
 
   JournalWriter journal(run, tables, survey, transact_name, exported, book.Places());
   journal.Header(book.Records());
+  RecordYear years;
   for (long n = 1; n <= book.Records(); ++n) {
     const BookEntry entry = book.Entry(n);
-    const int planned_day = plan.Next(CalendarDay(entry.month, entry.day, year));
+    const int years_on = years.place(entry.month);
+    const int planned_day = plan.Next(CalendarDay(entry.month, entry.day, year, years_on));
     if (n == 1) journal.Opening(OpeningBalances(entry), planned_day);
-    journal.Record(entry, book.Read(n), planned_day);
+    journal.Record(entry, book.Read(n), planned_day, years_on);
   }
   journal.Trailer(book);
   return journal.Status();

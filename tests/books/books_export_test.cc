@@ -104,15 +104,46 @@ TEST(BooksExport, EachKindOfRecordAsATransaction) {
 
 TEST(BooksExport, OneMistypedDateMovesOneRecord) {
   std::vector<TransactionRecord> book = DemoBook();
-  book[2].month = 12;  // record 3, 5 January typed as 5 December
+  // Record 3, 5 January typed as 5 May: within six months, a date out of
+  // order in the year (December would start the next year).
+  book[2].month = 5;
   DemoBooks books(book);
   const BooksResult r = books.Run({"export", "--year", "2024"});
   ASSERT_EQ(r.status, 0) << r.err;
   // Between its neighbours, 3 and 9 January.
   EXPECT_EQ(Block(r.out, 3).substr(0, 11), "2024-01-09 ");
-  EXPECT_NE(Block(r.out, 3).find("; book-date: 12-05\n"), std::string::npos);
+  EXPECT_NE(Block(r.out, 3).find("; book-date: 05-05\n"), std::string::npos);
   EXPECT_EQ(Block(r.out, 4).substr(0, 11), "2024-01-09 ");
   EXPECT_EQ(Block(r.out, 4).find("book-date"), std::string::npos);
+}
+
+// A book of 2027 not yet closed that goes on into 2028, a leap year: the
+// next year's first entries after December's.
+std::vector<TransactionRecord> BookIntoTheNextYear() {
+  const auto entry = [](int month, int day, int check_number, double amount, double balance) {
+    return TransactionRecord{.month = month,
+                             .day = day,
+                             .description = check_number == 0 ? "Takings" : "Supplies",
+                             .payee = "",
+                             .amount = amount,
+                             .class_number = 1,
+                             .check_number = check_number,
+                             .bank_number = 1,
+                             .bank1_balance = balance};
+  };
+  return {entry(11, 30, 0, 1000, 1000), entry(12, 15, 101, 300, 700), entry(12, 31, 0, 50, 750),
+          entry(1, 3, 102, 200, 550), entry(2, 29, 0, 10, 560)};
+}
+
+TEST(BooksExport, TheNextYearsEntriesAreDatedInTheNextYear) {
+  DemoBooks books(BookIntoTheNextYear());
+  const BooksResult r = books.Run({"export", "--year", "2027"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Block(r.out, 3).substr(0, 11), "2027-12-31 ");
+  EXPECT_EQ(Block(r.out, 4).substr(0, 11), "2028-01-03 ");
+  EXPECT_EQ(Block(r.out, 5).substr(0, 11), "2028-02-29 ");
+  EXPECT_EQ(r.out.find("book-date:"), std::string::npos) << r.out;
 }
 
 TEST(BooksExport, YearDecidesTheLeapDayAndComesFromTheSystemDate) {
@@ -406,6 +437,19 @@ TEST_F(BooksHledger, CarriedBalancesOpenTheBook) {
       << balance.out;
 }
 
+TEST_F(BooksHledger, ABookIntoTheNextYearPassesWithEachDaysBalance) {
+  DemoBooks books(BookIntoTheNextYear());
+  const BooksResult r = books.Run({"export", "--year", "2027"});
+  const std::string journal = WriteJournal(books, r.out);
+  const BooksResult strict = Hledger(journal, "check --strict ordereddates");
+  EXPECT_EQ(strict.status, 0) << strict.out;
+  const BooksResult year_end = Hledger(journal, "balance -e 2028-01-01 --flat --no-total assets:bank");
+  EXPECT_NE(year_end.out.find("$750.00  assets:bank:First National Bank\n"), std::string::npos)
+      << year_end.out;
+  const BooksResult last = Hledger(journal, "balance --flat --no-total assets:bank");
+  EXPECT_NE(last.out.find("$560.00  assets:bank:First National Bank\n"), std::string::npos) << last.out;
+}
+
 // ledger-cli's pedantic mode reads the same exports.
 
 class BooksLedger : public ::testing::Test {
@@ -434,6 +478,8 @@ TEST_F(BooksLedger, ExportsPassThePedanticMode) {
        "$2357.32  assets:bank:City- Bank\n", "$1893.17  assets:bank:City- Bank - bank 2\n"},
       {"carried", CarriedBook(), nullptr, "$900.00  assets:bank:First National Bank",
        "$300.00  assets:bank:Farmers"},
+      {"into the next year", BookIntoTheNextYear(), nullptr, "$560.00  assets:bank:First National Bank",
+       "assets"},
       {"below a cent",
        {TransactionRecord{.month = 1,
                           .day = 2,
