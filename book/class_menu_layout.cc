@@ -75,7 +75,7 @@ std::optional<std::vector<std::string>> InColumns(std::span<const ClassRow> clas
 
 }  // namespace
 
-std::optional<ClassMenuRows> LayOutClassMenu(std::span<const ClassRow> classes) {
+std::optional<ClassMenuRows> lay_out_class_menu(std::span<const ClassRow> classes) {
   ClassMenuRows menu{};
   menu[0] = "  CLASSES";
   if (classes.empty()) return menu;
@@ -92,10 +92,10 @@ std::optional<ClassMenuRows> LayOutClassMenu(std::span<const ClassRow> classes) 
   return std::nullopt;
 }
 
-ClassMenuRows LayOutClassMenuThatFits(std::span<const ClassRow> classes, size_t& shown) {
+ClassMenuRows lay_out_class_menu_that_fits(std::span<const ClassRow> classes, size_t& shown) {
   // No classes always fit: the loop ends at the latest there.
   for (size_t count = classes.size();; --count) {
-    if (auto menu = LayOutClassMenu(classes.first(count))) {
+    if (auto menu = lay_out_class_menu(classes.first(count))) {
       shown = count;
       return *menu;
     }

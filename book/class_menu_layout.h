@@ -15,9 +15,9 @@ inline constexpr size_t kClassMenuWidth = 79;
 
 // The menu of the classes, or nothing when they do not fit in 12 lines of
 // kClassMenuWidth characters.
-std::optional<ClassMenuRows> LayOutClassMenu(std::span<const ClassRow> classes);
+std::optional<ClassMenuRows> lay_out_class_menu(std::span<const ClassRow> classes);
 // The menu of as many of the first classes as fit, all of them when they
 // do; `shown` tells how many it lists.
-ClassMenuRows LayOutClassMenuThatFits(std::span<const ClassRow> classes, size_t& shown);
+ClassMenuRows lay_out_class_menu_that_fits(std::span<const ClassRow> classes, size_t& shown);
 
 }  // namespace tb

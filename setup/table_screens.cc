@@ -167,7 +167,7 @@ void edit_banks(Console& con, std::vector<BankRow>& banks, const ListStore<BankR
 
 ClassMenuRows class_menu_for(const std::vector<ClassRow>& classes, long& shown) {
   size_t fitting = 0;
-  ClassMenuRows menu = LayOutClassMenuThatFits(classes, fitting);
+  ClassMenuRows menu = lay_out_class_menu_that_fits(classes, fitting);
   shown = static_cast<long>(fitting);
   return menu;
 }

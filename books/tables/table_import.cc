@@ -467,7 +467,7 @@ int ImportTable(BooksRun& run, const std::string& csv_path, const TableColumns& 
   if (outcome.write) run.out << name << " written\n";
   if (make_menu) {
     size_t shown = 0;
-    const ClassMenuRows menu = LayOutClassMenuThatFits(outcome.classes, shown);
+    const ClassMenuRows menu = lay_out_class_menu_that_fits(outcome.classes, shown);
     run.file = kScreenFile;
     bool made = false;
     // Made only where no other program made a class menu meanwhile.

@@ -35,7 +35,7 @@ std::vector<ClassRow> DemoClasses() {
 }
 
 TEST(ClassMenuLayoutTest, TheDemoCompanysClassesGiveItsMenuByteForByte) {
-  const auto menu = LayOutClassMenu(DemoClasses());
+  const auto menu = lay_out_class_menu(DemoClasses());
   ASSERT_TRUE(menu);
   std::ifstream screen(std::string(TALLYBOOK_SOURCE_DIR) + "/demo/SCREEN", std::ios::binary);
   const std::string demo((std::istreambuf_iterator<char>(screen)), {});
@@ -79,7 +79,7 @@ TEST(ClassMenuLayoutTest, LinesAndLimits) {
        {}},
   };
   for (const auto& c : cases) {
-    const auto menu = LayOutClassMenu(c.classes);
+    const auto menu = lay_out_class_menu(c.classes);
     ASSERT_EQ(menu.has_value(), c.fits) << c.what;
     if (!menu) continue;
     for (const auto& [line, text] : c.lines)

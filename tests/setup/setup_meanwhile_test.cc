@@ -118,7 +118,7 @@ TEST(SetupMeanwhileTest, TheClassMenuIsMadeFromTheClassesAsTheyAreWhenItIsWritte
   size_t shown = 0;
   const std::vector<ClassRow> four{{"Sales", 2, 0}, {"Rent", 1, 7}, {"Owner Draw", 3, 0}, {"Fuel", 1, 0}};
   const std::string menu = m.s.dir.Read("SCREEN");
-  EXPECT_EQ(menu, EncodeClassMenu(LayOutClassMenuThatFits(four, shown)));
+  EXPECT_EQ(menu, EncodeClassMenu(lay_out_class_menu_that_fits(four, shown)));
   EXPECT_NE(menu.find("4 Fuel"), std::string::npos) << menu;
 }
 
