@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "book/carry_mark.h"
+#include "book/closed_year_sync.h"
 #include "book/record_changes.h"
 #include "book/year_close_mark.h"
 #include "storage/failure.h"
@@ -89,6 +90,9 @@ void open_book(Book& book, RecordFile file) {
   book.file.emplace(std::move(file));
   if (!book.file->ReadOnly()) finish_cut_close(*book.file);
   if (!book.file->ReadOnly() && read_carry_mark(*book.file).present) finish_balance_carry(*book.file);
+  // A run that ended between a change of a closed year's book and the
+  // next book's agreement with it left the agreement to be made now.
+  agree_with_closed_year_at_open(*book.file);
   count_transactions(book);
 }
 

@@ -38,7 +38,9 @@ struct Book {
 
 // Makes `file` (TRANSACT, just opened) the open book in place of any
 // before: a carry of balances an earlier run left unfinished is finished
-// first (when the file may be written), max_record is counted, and
+// first (when the file may be written), a closed year's book and the next
+// book of one are brought into agreement (book/closed_year_sync.h),
+// max_record is counted, and
 // balance_before starts from zero, so that nothing of another book is
 // carried into this one.
 void open_book(Book& book, RecordFile file);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "book/carry_mark.h"
+#include "book/closed_year_sync.h"
 #include "book/ending_signals.h"
 #include "formats/payck.h"
 #include "storage/failure.h"
@@ -164,6 +165,7 @@ long append_transaction(RecordFile& file, TransactionRecord& t, BankBalances& st
   encode_transaction(t, file.Buffer());
   file.Write(n);
   file.Sync();
+  follow_closed_year_change(file);
   return n;
 }
 
@@ -185,7 +187,9 @@ BankBalances change_transaction(RecordFile& file, long n, const TransactionRecor
   if (!moved[0] && !moved[1]) {
     write_from(file, record, n);
     file.Sync();
-    return stored_balances(record);
+    const BankBalances stored = stored_balances(record);
+    follow_closed_year_change(file);
+    return stored;
   }
   BankBalances running{};
   if (n > 1) {
@@ -197,6 +201,7 @@ BankBalances change_transaction(RecordFile& file, long n, const TransactionRecor
     running = {after[0] - old_effect[0], after[1] - old_effect[1]};
   }
   carry_with_mark(file, BalanceCarry{n, moved, running}, record);
+  follow_closed_year_change(file);
   return stored_balances(file.Read(n));
 }
 
@@ -214,6 +219,7 @@ MarkResult mark_check_cleared(RecordFile& transact, long n, int bank, int check_
   record.SetText(f::cleared, "Y");
   transact.Write(n);
   transact.Sync();
+  follow_closed_year_change(transact);
   return MarkResult::kMarked;
 }
 

@@ -2,7 +2,9 @@
 // changed with the balances carried onward, a check marked cleared. Each is
 // one change under the file's exclusive lock, made from the file as it is
 // then and synced before it returns. A carry of balances that an earlier
-// run left unfinished is finished first.
+// run left unfinished is finished first. A change of a closed year's book
+// brings the next year's book into agreement with it before it returns
+// (book/closed_year_sync.h).
 #pragma once
 
 #include <optional>

@@ -30,7 +30,7 @@ inline constexpr std::string_view kCarriedFrom = "Carried from ";
 
 // The folder, relative to the company folder, of a closed year's files.
 inline std::string closed_year_folder_name(int year) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%04d", year);
   return text;
 }

@@ -11,7 +11,7 @@ namespace tb {
 // number whose file went stays empty. A shared file (storage, toolkit,
 // stored formats, book) takes the number another program's table gives it,
 // where that number is free here.
-inline constexpr std::array<std::string_view, 45> kLedgerSourceFiles{
+inline constexpr std::array<std::string_view, 46> kLedgerSourceFiles{
     "",                           // 0: a file not listed
     "record_file.cc",             // 1
     "sequential_reader.cc",       // 2
@@ -57,6 +57,7 @@ inline constexpr std::array<std::string_view, 45> kLedgerSourceFiles{
     "carry_mark.cc",              // 42
     "folder_files.cc",            // 43
     "year_close_mark.cc",         // 44
+    "closed_year_sync.cc",        // 45
 };
 
 }  // namespace tb

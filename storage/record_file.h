@@ -127,6 +127,9 @@ class RecordFile {
   const std::string& Path() const { return path_; }
   // The file layer the file is reached through.
   FileSystem& System() const { return file_.System(); }
+  // What the file was opened with (its layer, lock notice and key waits),
+  // for opening a file that belongs with it.
+  const FileAccess& Access() const { return *access_; }
   int RecordLength() const { return buffer_.Length(); }
   bool ReadOnly() const { return read_only_; }
   void Close();
