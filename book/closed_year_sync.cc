@@ -94,7 +94,9 @@ ClosedYearFigures read_closed_year_figures(RecordFile& closed_book, int closed_y
   std::vector<long> open_checks;
   walk_records(closed_book, records, [&](long n, const uint8_t* bytes) {
     const TransactionFigures t = decode_transaction_figures(bytes);
-    if (t.check_number > 0 && kept_bank(t.bank_number) != 0 && bytes[f::cleared.offset] != 'Y') {
+    // A record of month 0 is one not in use.
+    if (t.month != 0 && t.check_number > 0 && kept_bank(t.bank_number) != 0 &&
+        bytes[f::cleared.offset] != 'Y') {
       open_checks.push_back(n);
     }
   });

@@ -13,9 +13,11 @@
 #include "book/open_book.h"
 #include "book/reconciliation_walk.h"
 #include "book/record_changes.h"
+#include "book/year_close.h"
 #include "book/year_end_records.h"
 #include "books/books.h"
 #include "tests/book/closed_year_fixture.h"
+#include "tests/book/year_close_fixture.h"
 
 namespace tb {
 namespace {
@@ -66,9 +68,9 @@ int Check(const std::string& folder) {
 // books; and January's reconciliation of each bank, against a statement
 // that shows every carried check and January's entries cashed, asks about
 // exactly those and reaches 0.
-void ExpectBooksAgree(const Company& company) {
-  const std::vector<TransactionRecord> closed = ReadBookIn(company.closed_folder());
-  const std::vector<TransactionRecord> next = ReadBookIn(company.next_folder());
+void ExpectBooksAgree(const std::string& closed_folder, const std::string& next_folder) {
+  const std::vector<TransactionRecord> closed = ReadBookIn(closed_folder);
+  const std::vector<TransactionRecord> next = ReadBookIn(next_folder);
   ASSERT_FALSE(closed.empty());
   for (int bank = 1; bank <= 2; ++bank) {
     SCOPED_TRACE("bank " + std::to_string(bank));
@@ -97,7 +99,7 @@ void ExpectBooksAgree(const Company& company) {
     }
     EXPECT_EQ(Sorted(carried), Sorted(open_checks));
 
-    RecordFile file = OpenBookIn(company.next_folder());
+    RecordFile file = OpenBookIn(next_folder);
     const RecordRuns runs = [&](long n, long most, long& count) { return file.PeekRun(n, most, count); };
     const ReconciliationBook walk = walk_reconciliation_book(runs, file.RecordCount(), bank, {1, 31});
     CheckList asked;
@@ -114,8 +116,12 @@ void ExpectBooksAgree(const Company& company) {
     const double statement = december_bank_balance - outstanding + january_effect;
     EXPECT_NEAR(statement - walk.figures.computer_balance, 0, 1e-9);
   }
-  Check(company.closed_folder());
-  Check(company.next_folder());
+  Check(closed_folder);
+  Check(next_folder);
+}
+
+void ExpectBooksAgree(const Company& company) {
+  ExpectBooksAgree(company.closed_folder(), company.next_folder());
 }
 
 BankBalances BalancesOf(const TransactionRecord& t) { return {t.bank1_balance, t.bank2_balance}; }
@@ -345,6 +351,35 @@ TEST(ClosedYearSync, OnlyAClosedYearsBookBesideItsNextBookIsFollowed) {
     open_book(book, OpenBookIn(dir.path()));
     EXPECT_EQ(dir.Read("TRANSACT"), next_bytes);
   }
+}
+
+// The year's close leaves books that agree, and a check found cashed in
+// December and a late check entered in the closed book after it reach the
+// next book.
+TEST(ClosedYearSync, ChangesAfterTheYearsCloseReachTheNextBook) {
+  std::vector<TransactionRecord> book = ClosedYearBook();
+  book.push_back(Entry(1, 4, "Sales", "", 100, 0, "N", 1));
+  book.push_back(Entry(1, 6, "Fuel", "Garage", 30, 104, "N", 1));
+  test::year_close::Company company(test::WithBalances(book));
+  ASSERT_TRUE(company.Close().closed);
+  const std::string closed_folder = company.dir.File(closed_year_folder_name(2026));
+  const std::string next_folder = company.dir.path();
+  ExpectBooksAgree(closed_folder, next_folder);
+  {
+    RecordFile closed = OpenBookIn(closed_folder);
+    RecordFile next = OpenBookIn(next_folder);
+    EXPECT_FALSE(bring_into_agreement(closed, 2026, next));
+  }
+  const std::vector<TransactionRecord> before = ReadBookIn(next_folder);
+  RecordFile closed = OpenBookIn(closed_folder);
+  ASSERT_EQ(mark_check_cleared(closed, 3, 1, 101, 200), MarkResult::kMarked);
+  Append(closed, Entry(12, 31, "Repairs", "Plumber", 40, 202, "N", 2));
+  const std::vector<TransactionRecord> after = ReadBookIn(next_folder);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_TRUE(is_carried_check(after.back()));
+  EXPECT_EQ(after.back().check_number, 202);
+  EXPECT_EQ(after.back().description, test::Padded("Carried from 12/31/2026", 25));
+  ExpectBooksAgree(closed_folder, next_folder);
 }
 
 }  // namespace
