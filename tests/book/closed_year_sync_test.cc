@@ -18,6 +18,7 @@
 #include "books/books.h"
 #include "tests/book/closed_year_fixture.h"
 #include "tests/book/year_close_fixture.h"
+#include "tests/support/fault_file_system.h"
 
 namespace tb {
 namespace {
@@ -380,6 +381,91 @@ TEST(ClosedYearSync, ChangesAfterTheYearsCloseReachTheNextBook) {
   EXPECT_EQ(after.back().check_number, 202);
   EXPECT_EQ(after.back().description, test::Padded("Carried from 12/31/2026", 25));
   ExpectBooksAgree(closed_folder, next_folder);
+}
+
+RecordFile OpenBookThrough(const FileAccess& access, const std::string& folder) {
+  return RecordFile::Open(access, SettingsForDirectory(folder), "TRANSACT", transaction_layout::kLength);
+}
+
+// A power cut at any write of a change of the closed book, or of the next
+// book's agreement after it: the next opening of either book leaves the
+// two agreeing, whichever the change reached.
+TEST(ClosedYearSync, APowerCutAtAnyWriteIsMadeGoodByTheNextOpening) {
+  for (const bool open_closed_book : {true, false}) {
+    long between = 0;  // cuts after the closed book's change, before the agreement
+    for (long cut = 1;; ++cut) {
+      SCOPED_TRACE((open_closed_book ? "the closed book opened, cut after write "
+                                     : "the next book opened, cut after write ") +
+                   std::to_string(cut));
+      ASSERT_LT(cut, 200);
+      const Company company;
+      test::FaultFileSystem files;
+      files.CutPowerAfterWrite(cut, test::CrashLoss::kTorn);
+      FileAccess access;
+      access.system = &files;
+      bool done = false;
+      try {
+        RecordFile closed = OpenBookThrough(access, company.closed_folder());
+        Correct(closed, 6, [](TransactionRecord& t) { t.amount = 350; });
+        done = true;
+      } catch (const test::PowerCut&) {
+      }
+      if (done) {
+        EXPECT_FALSE(files.PowerIsCut());
+        ExpectBooksAgree(company);
+        break;
+      }
+      if (ReadBookIn(company.closed_folder())[5].amount == 350 &&
+          ReadBookIn(company.next_folder())[0].amount == 1280) {
+        ++between;
+      }
+      Book book;
+      open_book(book, OpenBookIn(open_closed_book ? company.closed_folder() : company.next_folder()));
+      ExpectBooksAgree(company);
+    }
+    EXPECT_GT(between, 0);
+  }
+}
+
+// Whenever the next book is written, the closed book's lock is held: a
+// change's (exclusive) and an opening's (shared).
+TEST(ClosedYearSync, TheClosedBooksLockIsHeldWhileTheNextBookIsWritten) {
+  for (const bool at_opening : {false, true}) {
+    SCOPED_TRACE(at_opening ? "at an opening" : "after a change");
+    const Company company;
+    test::FaultFileSystem files;
+    FileAccess access;
+    access.system = &files;
+    const auto is_closed = [](const std::string& path) { return path.ends_with("/2026/TRANSACT"); };
+    long next_writes = 0;
+    long unguarded = 0;
+    files.on_call = [&](const test::FileEvent& e) {
+      if (e.call != test::Call::kWrite || test::BaseName(e.path) != "TRANSACT" || is_closed(e.path)) return;
+      ++next_writes;
+      bool guarded = false;
+      for (const test::FileEvent& locked : files.events) {
+        // A lock held means the file is still open, under that path.
+        if (locked.call == test::Call::kLock && locked.result == 0 && is_closed(locked.path) &&
+            files.HoldsLock(locked.file) && is_closed(files.PathOf(locked.file))) {
+          guarded = true;
+        }
+      }
+      if (!guarded) ++unguarded;
+    };
+    if (at_opening) {
+      std::vector<TransactionRecord> changed = ClosedYearBook();
+      changed[2].cleared = "Y";
+      company.dir.Write("2026/TRANSACT", test::EncodeBook(changed));
+      Book book;
+      open_book(book, OpenBookThrough(access, company.next_folder()));
+    } else {
+      RecordFile closed = OpenBookThrough(access, company.closed_folder());
+      ASSERT_EQ(mark_check_cleared(closed, 3, 1, 101, 200), MarkResult::kMarked);
+    }
+    EXPECT_GT(next_writes, 0);
+    EXPECT_EQ(unguarded, 0);
+    ExpectBooksAgree(company);
+  }
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ class FaultFileSystem : public FileSystem {
   int Count(Call call, std::string_view name) const;
   // Whether the file holds an exclusive lock now.
   bool HoldsExclusiveLock(int file) const;
+  // Whether the file holds a lock of either kind now.
+  bool HoldsLock(int file) const { return locks_.count(file) > 0; }
   bool AnyLockHeld() const { return !locks_.empty(); }
   const std::string& PathOf(int file) const { return paths_.at(file); }
 
