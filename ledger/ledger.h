@@ -17,6 +17,9 @@ struct Ledger {
   ReferenceTables tables;
   Book book;
   CalendarDate today;
+  // The year of today's date when the notice of a book of an earlier year
+  // was shown: once in a run of the program, not again after a restart.
+  int year_notice_shown_for = 0;
   // Files opened by a function beside TRANSACT; all closed by the main menu.
   std::optional<RecordFile> contract;
   std::optional<RecordFile> payck;

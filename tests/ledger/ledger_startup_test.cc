@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ledger/ledger.h"
+#include "tests/ledger/book_fixture.h"
+#include "tests/support/fixed_date.h"
 #include "tests/support/session.h"
 
 namespace tb {
@@ -98,6 +100,106 @@ TEST_F(LedgerStartupTest, TheBooksYearOnceKeptStays) {
     EXPECT_EQ(s.Run(run_ledger), -1);
     EXPECT_EQ(s.dir.Read("YEAR"), kept);
   }
+}
+
+// A book of records on the 10th of each month given, bank 1.
+std::string BookOfMonths(const std::vector<int>& months) {
+  std::vector<TransactionRecord> book;
+  for (const int month : months) {
+    book.push_back(TransactionRecord{.month = month,
+                                     .day = 10,
+                                     .description = "Takings",
+                                     .payee = "",
+                                     .amount = 1,
+                                     .class_number = 1,
+                                     .bank_number = 1});
+  }
+  return test::EncodeBook(book);
+}
+
+TEST_F(LedgerStartupTest, ABookWithoutAYearIsLastYearsWhenItsRecordsRunPastToday) {
+  struct Case {
+    const char* what;
+    const char* today;
+    std::vector<int> months;
+    const char* year;
+  };
+  const Case cases[] = {
+      {"January to December, on 4 January", "01-04-2027", {1, 2, 3, 6, 9, 12}, "2026\r\n"},
+      {"on into January, on 4 January", "01-04-2027", {1, 6, 12, 1}, "2026\r\n"},
+      {"this year's first days", "01-04-2027", {1, 1}, "2027\r\n"},
+      {"an opening dated the year's eve", "01-04-2027", {12, 1}, "2027\r\n"},
+      {"a check dated later this month", "06-15-2027", {1, 6, 6}, "2027\r\n"},
+      {"January to June, on 15 June", "06-15-2027", {1, 3, 6}, "2027\r\n"},
+      {"January to December, on 15 June", "06-15-2027", {1, 6, 12}, "2026\r\n"},
+      {"January to December, on 31 December", "12-31-2027", {1, 6, 12}, "2027\r\n"},
+      {"no record at all", "01-04-2027", {}, "2027\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::FixedDate today(c.today);
+    Session s("xy");
+    WriteTables(s);
+    s.dir.Write("TRANSACT", BookOfMonths(c.months));
+    EXPECT_EQ(s.Run(run_ledger), -1);
+    EXPECT_EQ(s.dir.Read("YEAR"), c.year);
+  }
+}
+
+TEST_F(LedgerStartupTest, ABookOfAnEarlierYearIsNoticedAfterTheDateScreen) {
+  const test::FixedDate today("01-04-2027");
+  Session s("xy");
+  WriteTables(s);
+  s.dir.Write("YEAR", std::string_view("2026\r\n"));
+  EXPECT_EQ(s.Run(run_ledger), -1);
+  EXPECT_EQ(s.Rows(1, 6),
+            " This book is of 2026, and today is in 2027.\n"
+            " Once 2026's last statements are reconciled, close the year:\n"
+            "    tallybook close-year 2026\n"
+            " or \"Close the year\" in the set-up program. Entries go on meanwhile.\n"
+            "\n"
+            " PRESS ANY KEY TO CONTINUE");
+  // Any key goes on to the main menu.
+  Session on("xyq");
+  WriteTables(on);
+  on.dir.Write("YEAR", std::string_view("2026\r\n"));
+  EXPECT_EQ(on.Run(run_ledger), -1);
+  EXPECT_EQ(on.Row(1), " TALLYBOOK-PRO");
+  EXPECT_EQ(on.dir.Read("YEAR"), "2026\r\n");
+}
+
+TEST_F(LedgerStartupTest, NoNoticeForTheBooksOwnYearOrAClosedOne) {
+  const test::FixedDate today("01-04-2027");
+  for (const char* kept : {"2027\r\n", "2026,closed\r\n", "2028\r\n"}) {
+    SCOPED_TRACE(kept);
+    Session s("xy");
+    WriteTables(s);
+    s.dir.Write("YEAR", std::string_view(kept));
+    EXPECT_EQ(s.Run(run_ledger), -1);
+    EXPECT_EQ(s.Row(1), " TALLYBOOK-PRO");
+  }
+}
+
+TEST_F(LedgerStartupTest, TheNoticeIsShownOnceInARun) {
+  const test::FixedDate today("01-04-2027");
+  // The start-up again, as after a failure: the date screen, not the notice.
+  Session s(
+      "xyq"
+      "xy");
+  WriteTables(s);
+  s.dir.Write("YEAR", std::string_view("2026\r\n"));
+  Ledger ledger(s.con);
+  int notices = -1;
+  ASSERT_EQ(s.Run([&](Console&) {
+    run_ledger_startup(ledger);
+    notices = s.terminal.WaitCount();
+    run_ledger_startup(ledger);
+    return 0;
+  }),
+            0);
+  // The banner, the date and the notice; then the banner and the date.
+  EXPECT_EQ(notices, 3);
+  EXPECT_EQ(s.terminal.WaitCount(), 5);
 }
 
 TEST_F(LedgerStartupTest, NoYearIsWrittenBeforeTheDateIsConfirmed) {
