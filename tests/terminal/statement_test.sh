@@ -8,6 +8,8 @@ set -uo pipefail
 tb_setup
 tb_require ledger tallybook make_demo
 export TB_DATE=12-24-2024
+# The books tool runs outside the terminal on the same day as the ledger.
+export TALLYBOOK_DATE=$TB_DATE
 data=$TB_TMP/demo
 mkdir -p "$data"
 "$TB_BIN/make_demo" --date "$TB_DATE" ledger "$TB_SOURCE/demo" "$data" >/dev/null || tb_fail "make_demo failed"
