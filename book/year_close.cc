@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 #include "book/carry_mark.h"
 #include "book/record_changes.h"
+#include "book/stored_balance_check.h"
 #include "book/year_close_mark.h"
 #include "book/year_end_records.h"
 #include "formats/book_year.h"
@@ -258,6 +260,15 @@ YearCloseOutcome close_year(const FileAccess& files, const Settings& settings, i
     return outcome;
   }
 
+  // A book whose stored balances are wrong would carry them into the next
+  // year: it is refused with the check's finding.
+  std::ostringstream finding;
+  if (check_stored_balances(open.transact, kTransactName, finding) != 0) {
+    outcome.refusal = YearCloseRefusal::kStoredBalancesWrong;
+    outcome.finding = finding.str();
+    return outcome;
+  }
+
   if (dry_run) {
     outcome.plan = plan_of(year, walk_old_book(open.transact, nullptr, true));
   } else {
@@ -279,7 +290,7 @@ std::string year_close_refusal_text(const YearCloseOutcome& outcome) {
       return text;
     }
     case YearCloseRefusal::kStoredBalancesWrong:
-      return "the book's stored balances are wrong (see the check above); nothing changed";
+      return "the book's stored balances are wrong, as the check finds; nothing changed";
     case YearCloseRefusal::kCloseMarkUnreadable:
       return std::string(kYearCloseMarkFileName) + " cannot be read; nothing changed";
   }

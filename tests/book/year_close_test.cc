@@ -122,6 +122,23 @@ TEST(YearClose, RefusesAndChangesNothing) {
             YearCloseRefusal::kNoBook);
 }
 
+TEST(YearClose, ABookWithAWrongStoredBalanceIsRefusedWithTheCheckFinding) {
+  auto book = Closes()[1].old_book;
+  book[3].bank2_balance += 0.01;
+  for (const bool dry_run : {false, true}) {
+    Company company(book);
+    const auto before = Tree(company.dir.path());
+    const YearCloseOutcome outcome = company.Close(dry_run);
+    EXPECT_EQ(outcome.refusal, YearCloseRefusal::kStoredBalancesWrong);
+    EXPECT_EQ(outcome.finding,
+              "TRANSACT: 7 records\n"
+              "record 4: bank 2 balance expected 487.50, stored 487.51\n"
+              "record 5: bank 2 balance expected 487.51, stored 487.50\n"
+              "not consistent: 2 records disagree with the record before them\n");
+    EXPECT_EQ(Tree(company.dir.path()), before);
+  }
+}
+
 TEST(YearClose, ASecondCloseRefusesAndChangesNothing) {
   Company company(Closes()[2].old_book);
   ASSERT_TRUE(company.Close().closed);
