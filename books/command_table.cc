@@ -3,6 +3,7 @@
 #include <array>
 
 #include "books/check/check_command.h"
+#include "books/close_year/close_year_command.h"
 #include "books/dump/dump_command.h"
 #include "books/export/export_command.h"
 #include "books/form1099/form1099_command.h"
@@ -17,7 +18,7 @@ const std::array kOptions = {
     OptionRow{"--drive", "A|B|C", "the drive TRANSACT is on (default A, the data directory)", "", false},
     OptionRow{"--year", "YYYY", "the year of the book, four digits", "", false},
     OptionRow{"--as", "KIND", "the layout of the dumped file; the table imported", "", false},
-    OptionRow{"--dry-run", "", "import: check and list the changes, write nothing", "", false},
+    OptionRow{"--dry-run", "", "import, close-year: check and list the changes, write nothing", "", false},
     OptionRow{"--bank", "1|2", "", "", false},
     OptionRow{"--profile", "PROFILE", "", "", false},
     OptionRow{"--payroll", "yes|no", "", "", false},
@@ -110,6 +111,16 @@ const std::array kCommands = {
                "also makes the class menu. --dry-run checks and lists only. A CSV\n"
                "that cannot be read, or larger than any table, is exit status 2.",
                1, ImportCommand},
+    CommandRow{"close-year", "YEAR", "--dry-run", "close-year YEAR [--dry-run]",
+               "closes the book's year YEAR: the whole folder is kept in DIR/YEAR,\n"
+               "marked closed, and DIR goes on with the next year's book: banks 1\n"
+               "and 2 opened at the balance the bank will show, each check not\n"
+               "cleared carried, the next year's entries moved from the old book,\n"
+               "every contractor's total at zero, an empty car log. A book already\n"
+               "closed, of another year, or whose stored balances check finds wrong\n"
+               "is refused, exit status 1, nothing changed. --dry-run lists what it\n"
+               "would carry and changes nothing.",
+               2, CloseYearCommand},
 };
 
 }  // namespace

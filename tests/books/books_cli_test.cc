@@ -48,7 +48,12 @@ TEST(BooksCli, UsageErrorsExitWithStatus2) {
       {{"import", "x.csv", "--as", "BANK", "--drive", "B"},
        "tallybook: --drive is an option of export, check, statement and 1099"},
       {{"check", "--as", "CARLOG"}, "tallybook: --as is an option of dump and import"},
-      {{"export", "--dry-run"}, "tallybook: --dry-run is an option of import"},
+      {{"export", "--dry-run"}, "tallybook: --dry-run is an option of import and close-year"},
+      {{"close-year"}, "tallybook: close-year needs a YEAR"},
+      {{"close-year", "26"}, "tallybook: YEAR takes four digits, a year from 0001 to 9998"},
+      {{"close-year", "9999"}, "tallybook: YEAR takes four digits, a year from 0001 to 9998"},
+      {{"close-year", "2026", "--drive", "B"},
+       "tallybook: --drive is an option of export, check, statement and 1099"},
       {{"dump", "CLASS", "--mark"}, "tallybook: --mark is an option of statement"},
       {{"check", "--bank", "1"}, "tallybook: --bank is an option of statement"},
       {{"check", "--mark=yes"}, "tallybook: option '--mark' takes no value"},
@@ -91,6 +96,7 @@ TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
             "       tallybook [--dir DIR] 1099 [--year YYYY] [--drive A|B|C] [--threshold AMOUNT]\n"
             "                 [--pdf FILE.pdf] [--iris FILE.csv [--template HEADER.csv]]\n"
             "       tallybook [--dir DIR] import FILE.csv --as TABLE [--dry-run]\n"
+            "       tallybook [--dir DIR] close-year YEAR [--dry-run]\n"
             "       tallybook --help | --version\n"
             "Try 'tallybook --help' for more information.\n");
   const std::string help = RunBooks({"--help"}).out;
@@ -99,17 +105,17 @@ TEST(BooksCli, TheUsageListsEveryCommandAndTheHelpEveryOption) {
                       "  --drive A|B|C    the drive TRANSACT is on (default A, the data directory)\n"
                       "  --year YYYY      the year of the book, four digits\n"
                       "  --as KIND        the layout of the dumped file; the table imported\n"
-                      "  --dry-run        import: check and list the changes, write nothing\n"
+                      "  --dry-run        import, close-year: check and list the changes, write nothing\n"
                       "\nDrives B and C"),
             std::string::npos)
       << help;
   for (const char* command : {"\n  export  the", "\n  check   checks", "\n  dump    a record",
-                              "\n  statement  a bank", "\n  import  writes"}) {
+                              "\n  statement  a bank", "\n  import  writes", "\n  close-year  closes"}) {
     EXPECT_NE(help.find(command), std::string::npos) << command;
   }
   EXPECT_NE(help.find("\n          total_paid stays as the file holds it."), std::string::npos) << help;
   EXPECT_NE(help.find("lists only. A CSV\n          that cannot be read, or larger than any table, is exit "
-                      "status 2.\n\nPrecision:"),
+                      "status 2.\n  close-year"),
             std::string::npos)
       << help;
 }
