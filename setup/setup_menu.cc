@@ -9,6 +9,7 @@
 #include "setup/company_files.h"
 #include "setup/fields.h"
 #include "setup/table_screens.h"
+#include "setup/year_close_screen.h"
 
 namespace tb {
 namespace {
@@ -99,12 +100,13 @@ void change_class_menu(Console& con) {
   if (ask_yes_no(con, " Write this class menu to SCREEN?  Y/N")) write_menu_for(con);
 }
 
-constexpr std::array<SetupChoice, 5> kChoices{{
+constexpr std::array<SetupChoice, 6> kChoices{{
     {"    A - Company ", change_company},
     {"    B - Banks ", change_banks},
     {"    C - Classes ", change_classes},
     {"    D - Class Menu ", change_class_menu},
     {"    E - Contractors ", edit_contractors},
+    {"    F - Close the year ", close_the_year},
 }};
 
 void draw_setup_menu(Console& con) {

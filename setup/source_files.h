@@ -12,7 +12,7 @@ namespace tb {
 // number it has in the other programs' tables, but for the few numbered
 // apart before that was kept (tests/console/error_locations_test.cc lists
 // them).
-inline constexpr std::array<std::string_view, 40> kSetupSourceFiles{
+inline constexpr std::array<std::string_view, 48> kSetupSourceFiles{
     "",                      // 0: a file not listed
     "record_file.cc",        // 1
     "sequential_reader.cc",  // 2
@@ -38,21 +38,29 @@ inline constexpr std::array<std::string_view, 40> kSetupSourceFiles{
     "",
     "",
     "",
-    "",                      // 7-25
-    "field_editor.cc",       // 26
-    "number_pictures.cc",    // 27
-    "readers.cc",            // 28
-    "error_report.cc",       // 29
-    "text_table_writer.cc",  // 30
-    "setup.cc",              // 31
-    "new_company.cc",        // 32
-    "setup_menu.cc",         // 33
-    "table_screens.cc",      // 34
-    "list_editor.cc",        // 35
-    "company_files.cc",      // 36
-    "fields.cc",             // 37
-    "system_date.cc",        // 38
-    "opening_balances.cc",   // 39
+    "",                         // 7-25
+    "field_editor.cc",          // 26
+    "number_pictures.cc",       // 27
+    "readers.cc",               // 28
+    "error_report.cc",          // 29
+    "text_table_writer.cc",     // 30
+    "setup.cc",                 // 31
+    "new_company.cc",           // 32
+    "setup_menu.cc",            // 33
+    "table_screens.cc",         // 34
+    "list_editor.cc",           // 35
+    "company_files.cc",         // 36
+    "fields.cc",                // 37
+    "system_date.cc",           // 38
+    "opening_balances.cc",      // 39
+    "",                         // 40
+    "record_changes.cc",        // 41
+    "carry_mark.cc",            // 42
+    "folder_files.cc",          // 43
+    "year_close_mark.cc",       // 44
+    "closed_year_sync.cc",      // 45
+    "year_close.cc",            // 46
+    "stored_balance_check.cc",  // 47
 };
 
 }  // namespace tb

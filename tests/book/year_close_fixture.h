@@ -61,27 +61,31 @@ inline const std::string kContracts = test::EncodeContracts(
       .total_paid = 1800},
      {.name = "Bo Carpentry", .street = "", .city_state_zip = "", .id_number = "", .total_paid = 0}});
 
-// A company folder of 2026 with the tables beside the book.
+// A company folder of 2026: the book with the tables beside it.
+inline void WriteCompany(const TempDir& dir, const std::vector<TransactionRecord>& book,
+                         const std::string& year = "2026\r\n") {
+  dir.Write("TRANSACT", test::EncodeBook(book));
+  dir.Write("CONTRACT", kContracts);
+  dir.Write("CARLOG", std::string(64, 'c'));
+  dir.Write("Payck", std::string(90, 'p'));
+  dir.Write("CLASS", "1\r\nRent,1,0\r\n");
+  dir.Write("BANK", "2\r\nFirst\r\nSecond\r\n");
+  dir.Write("company", "Acme\r\n");
+  dir.Write("bank1.profile", "date=1\r\n");
+  if (!year.empty()) dir.Write("YEAR", year);
+}
+
 struct Company {
   TempDir dir;
   Settings settings = SettingsForDirectory(dir.path());
-  explicit Company(const std::vector<TransactionRecord>& book, std::string year = "2026\r\n") {
-    dir.Write("TRANSACT", test::EncodeBook(book));
-    dir.Write("CONTRACT", kContracts);
-    dir.Write("CARLOG", std::string(64, 'c'));
-    dir.Write("Payck", std::string(90, 'p'));
-    dir.Write("CLASS", "1\r\nRent,1,0\r\n");
-    dir.Write("BANK", "2\r\nFirst\r\nSecond\r\n");
-    dir.Write("company", "Acme\r\n");
-    dir.Write("bank1.profile", "date=1\r\n");
-    if (!year.empty()) dir.Write("YEAR", year);
+  explicit Company(const std::vector<TransactionRecord>& book, const std::string& year = "2026\r\n") {
+    WriteCompany(dir, book, year);
   }
   YearCloseOutcome Close(bool dry_run = false, const FileAccess& access = HostFileAccess()) {
     return close_year(access, settings, 2026, dry_run);
   }
 };
 
-// The contractors as before, their totals at zero.
 inline std::string ZeroedContracts() {
   return test::EncodeContracts(
       {{.name = "Ace Plumbing",

@@ -149,7 +149,10 @@ TEST(ErrorLocationsTest, TheBookFilesAProgramUsesAreFoundThroughItsIncludes) {
   const std::set<std::string> setup = BookFilesUsedBy("setup");
   EXPECT_TRUE(setup.count("opening_balances.cc"));
   EXPECT_TRUE(setup.count("tin.cc"));
-  EXPECT_FALSE(setup.count("record_changes.cc"));
+  // The year's close, and what it finishes first.
+  EXPECT_TRUE(setup.count("year_close.cc"));
+  EXPECT_TRUE(setup.count("record_changes.cc"));
+  EXPECT_FALSE(setup.count("open_book.cc"));
   EXPECT_TRUE(BookFilesUsedBy("launcher").empty());
 
   const struct {
