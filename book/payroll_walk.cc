@@ -12,6 +12,11 @@ bool after_statement(const YearDay& end, int year, int month, int day) {
 
 }  // namespace
 
+YearDay payroll_anchor(const std::optional<BookYear>& book_year, const YearDay& today) {
+  if (book_year && book_year->closed && today.year > book_year->year) return {book_year->year, 12, 31};
+  return today;
+}
+
 PayrollWalk walk_payroll_checks(const PayrollReader& read, long count, const YearDay& statement_end,
                                 const YearDay& today,
                                 const std::function<void(const WalkedPayrollCheck&)>& each) {

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "formats/book_year.h"
 #include "formats/payck.h"
 
 namespace tb {
@@ -52,6 +54,11 @@ class PayrollYears {
   int wraps_ = 0;
   int highest_ = 0;  // of the last year so far; 0 before any month
 };
+
+// The day Payck's years are anchored on: today, but in a closed year's
+// folder, whose Payck is the copy made at the close and ends in that year,
+// the year's last day once today is later.
+YearDay payroll_anchor(const std::optional<BookYear>& book_year, const YearDay& today);
 
 // Reads record n (from 1) of Payck.
 using PayrollReader = std::function<PayrollCheckRecord(long n)>;

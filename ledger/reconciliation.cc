@@ -160,7 +160,8 @@ bool payroll_checks(Ledger& ledger, ReconciliationState& r) {
   const CalendarDate& today = ledger.today;
   const PayrollWalk walk = walk_payroll_checks(
       [&ledger](long n) { return read_payroll_check(ledger, n); }, count,
-      {statement_year(ledger), r.statement_month, r.statement_day}, {today.year, today.month, today.day});
+      {statement_year(ledger), r.statement_month, r.statement_day},
+      payroll_anchor(read_book_year(con.files, con.settings), {today.year, today.month, today.day}));
   for (const OpenPayrollItem& item : walk.open_checks) {
     const PayrollCheckRecord& check = item.check;
     Out(con.screen)

@@ -12,6 +12,7 @@
 #include "books/command_args.h"
 #include "books/transact_book.h"
 #include "console/number_pictures.h"
+#include "formats/book_year.h"
 #include "formats/payck.h"
 
 namespace tb::books {
@@ -154,21 +155,22 @@ void ReadPayck(BooksRun& run, StatementBook& book, const StatementDate& end) {
   run.file = kPayrollChecksFileName;
   BookFile file(run.access, path, p::kLength);
   book.has_payroll = true;
-  const PayrollWalk walk =
-      walk_payroll_checks([&file](long n) { return decode_payroll_check(file.Read(n)); }, file.RecordCount(),
-                          {end.year, end.month, end.day}, {SystemYear(), SystemMonth(), 0},
-                          [&](const WalkedPayrollCheck& r) {
-                            const PayrollCheckRecord& check = r.check;
-                            const int number = check.check_number;
-                            const std::optional<long long> cents = Cents(check.check_amount);
-                            if (number == 0 || !cents || !IsDay(check.month, check.day)) return;
-                            const size_t item = book.items.size();
-                            book.items.push_back({BookItem::Kind::kPayroll, number < 0 ? -number : number,
-                                                  check.month, check.day, *cents, number < 0});
-                            book.item_record.push_back({r.number, check.check_amount});
-                            book.item_in_walk.push_back(r.in_walk);
-                            if (r.open) book.open_payroll.push_back({r.number, check.check_amount, item});
-                          });
+  const PayrollWalk walk = walk_payroll_checks(
+      [&file](long n) { return decode_payroll_check(file.Read(n)); }, file.RecordCount(),
+      {end.year, end.month, end.day},
+      payroll_anchor(read_book_year(run.access, run.settings), {SystemYear(), SystemMonth(), 0}),
+      [&](const WalkedPayrollCheck& r) {
+        const PayrollCheckRecord& check = r.check;
+        const int number = check.check_number;
+        const std::optional<long long> cents = Cents(check.check_amount);
+        if (number == 0 || !cents || !IsDay(check.month, check.day)) return;
+        const size_t item = book.items.size();
+        book.items.push_back({BookItem::Kind::kPayroll, number < 0 ? -number : number, check.month, check.day,
+                              *cents, number < 0});
+        book.item_record.push_back({r.number, check.check_amount});
+        book.item_in_walk.push_back(r.in_walk);
+        if (r.open) book.open_payroll.push_back({r.number, check.check_amount, item});
+      });
   book.payroll_after = walk.payroll_after;
 }
 

@@ -104,5 +104,35 @@ TEST(PayrollWalkTest, YearsToldByTheMonthsWrappingBack) {
   }
 }
 
+// A closed year's folder keeps the copy of Payck made at its close: its
+// last year is the closed year's, whenever December is reconciled there.
+TEST(PayrollWalkTest, AClosedYearsPayckEndsInThatYear) {
+  struct Case {
+    const char* what;
+    std::optional<BookYear> book_year;
+    YearDay today;
+    YearDay anchor;
+  };
+  const Case cases[] = {
+      {"no YEAR", std::nullopt, {2027, 12, 31}, {2027, 12, 31}},
+      {"the open book", BookYear{2027, false}, {2027, 12, 31}, {2027, 12, 31}},
+      {"a closed year, on 4 January", BookYear{2026, true}, {2027, 1, 4}, {2026, 12, 31}},
+      {"a closed year, on 31 December", BookYear{2026, true}, {2027, 12, 31}, {2026, 12, 31}},
+      {"a closed year, today in it", BookYear{2026, true}, {2026, 12, 31}, {2026, 12, 31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const YearDay anchor = payroll_anchor(c.book_year, c.today);
+    EXPECT_EQ(anchor.year, c.anchor.year);
+    EXPECT_EQ(anchor.month, c.anchor.month);
+    EXPECT_EQ(anchor.day, c.anchor.day);
+  }
+  // December's statement in the closed folder on 31 December of the next
+  // year asks about December's open checks, none of them after it.
+  const Walked w = Walk(Payck(false), {2026, 12, 31}, payroll_anchor(BookYear{2026, true}, {2027, 12, 31}));
+  EXPECT_EQ(w.open, (std::vector<int>{5006, 5011, 5012}));
+  EXPECT_DOUBLE_EQ(w.after, 0);
+}
+
 }  // namespace
 }  // namespace tb
