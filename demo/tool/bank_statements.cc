@@ -136,6 +136,10 @@ void WriteBankStatements(const std::string& out_dir, const std::vector<BankState
     // only through its lines.
     if (!s.lines.empty()) Write(out_dir + "/" + StatementFileName(s, "csv"), Csv(s));
   }
+  WriteBankProfiles(out_dir);
+}
+
+void WriteBankProfiles(const std::string& out_dir) {
   for (const int bank : {1, 2}) {
     Write(out_dir + "/bank" + std::to_string(bank) + ".profile",
           std::string(kProfile) + "account = " + AccountNumber(bank) + "\n");

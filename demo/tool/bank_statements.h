@@ -34,4 +34,7 @@ std::string StatementFileName(const BankStatementFile& statement, const char* ex
 // into out_dir.
 void WriteBankStatements(const std::string& out_dir, const std::vector<BankStatementFile>& statements);
 
+// Writes the CSV profiles of banks 1 and 2 alone.
+void WriteBankProfiles(const std::string& out_dir);
+
 }  // namespace tb::demo

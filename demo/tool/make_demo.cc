@@ -26,9 +26,10 @@ constexpr const char* kUsage =
     "       make_demo company DEMO_DIR OUT_DIR\n"
     "       make_demo record [--as KIND] FILE < CSV\n"
     "\n"
-    "ledger    the ledger's files of the demo company (DEMO_DIR/books.txt): the\n"
-    "          current year's history up to the date, which is TALLYBOOK_DATE or\n"
-    "          today by default\n"
+    "ledger    the ledger's files of the demo company (DEMO_DIR/books.txt): last\n"
+    "          year's whole book, closed into OUT_DIR/YYYY, and this year's book\n"
+    "          opened by the close, with the year's history up to the date, which\n"
+    "          is TALLYBOOK_DATE or today by default\n"
     "launcher  the launcher's files of the same company (DEMO_DIR/launcher/journal.txt)\n"
     "company   the table files and CONTRACT alone: the company with an empty book\n"
     "record    a record file from CSV in the form `tallybook dump` writes; KIND is\n"
@@ -86,7 +87,8 @@ int Run(std::vector<std::string> args) {
   std::filesystem::create_directories(out_dir);
   if (command == "ledger") {
     const tb::demo::LedgerBooks books = tb::demo::MakeLedgerBooks(demo_dir, out_dir, *today);
-    std::cout << out_dir << ": " << books.transactions << " transactions, " << books.payroll_checks
+    std::cout << books.last_year_dir << ": " << books.last_year_transactions << " transactions, closed\n"
+              << out_dir << ": " << books.transactions << " transactions, " << books.payroll_checks
               << " payroll checks, " << books.trips << " trips up to " << date_text << '\n';
   } else if (command == "launcher") {
     const tb::demo::LauncherBooks books = tb::demo::MakeLauncherBooks(demo_dir, out_dir, *today);

@@ -1,5 +1,6 @@
-// The demo's whole year makes its Forms 1099-NEC: two contractors pass the
-// threshold of 2026, one refunded part of what he was paid.
+// The demo's closed year makes its Forms 1099-NEC in its folder, as in
+// January: two contractors pass the threshold of 2026, one refunded part of
+// what he was paid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,8 @@
 namespace tb::test {
 namespace {
 
-constexpr CalendarDate kLastDayOf2026{31, 12, 2026};
+// January, when last year's forms are made: 2026 is closed in its folder.
+constexpr CalendarDate kFormsDay{15, 1, 2027};
 
 std::string ContractorLine(const std::string& out, int number) {
   const std::string start = "\n   " + std::to_string(number) + "  ";
@@ -21,11 +23,11 @@ std::string ContractorLine(const std::string& out, int number) {
 
 TEST(Demo1099Test, TheYearsFormsAreDueToTwoContractors) {
   TempDir dir;
-  MakeLedgerDemo(dir, kLastDayOf2026);
+  const std::string closed = MakeLedgerDemo(dir, kFormsDay).last_year_dir;
   const std::string pdf = dir.File("copy-b.pdf");
   const std::string csv = dir.File("copy-a.csv");
-  const BooksResult r =
-      RunBooks({"--dir", dir.path(), "1099", "--year", "2026", "--pdf", pdf, "--iris", csv});
+  // The year is the closed folder's own.
+  const BooksResult r = RunBooks({"--dir", closed, "1099", "--pdf", pdf, "--iris", csv});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Payer: Maple Street Carpentry, EIN 37-1234567\n"), std::string::npos) << r.out;
   struct Expected {
@@ -52,9 +54,16 @@ TEST(Demo1099Test, TheYearsFormsAreDueToTwoContractors) {
   EXPECT_NE(iris.find(",2080.00,"), std::string::npos);
   EXPECT_NE(iris.find(",2050.00,"), std::string::npos);
 
+  // The new year's book has paid no contractor yet.
+  const BooksResult now = RunBooks({"--dir", dir.path(), "1099", "--year", "2027", "--threshold", "2000"});
+  for (int number = 1; number <= 5; ++number) {
+    EXPECT_NE(ContractorLine(now.out, number).find(" $0.00  not due "), std::string::npos)
+        << now.out << now.err;
+  }
+
   // At 2025's threshold the two of $700.00 are due as well; the refund
   // keeps Dale's below what he was paid.
-  const BooksResult old = RunBooks({"--dir", dir.path(), "1099", "--year", "2025"});
+  const BooksResult old = RunBooks({"--dir", closed, "1099", "--year", "2025"});
   EXPECT_EQ(old.status, 0) << old.out;
   EXPECT_NE(ContractorLine(old.out, 1).find("$700.00  due "), std::string::npos) << old.out;
   EXPECT_NE(ContractorLine(old.out, 2).find("$700.00  due "), std::string::npos) << old.out;

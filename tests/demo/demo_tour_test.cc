@@ -1,8 +1,9 @@
 // The tour of the demo that README gives a newcomer, key for key: a scan
-// with subtotals, a reconciliation, a check printed and the launcher's
-// journal, on the demo folders make_demo writes.
+// with subtotals, a reconciliation in each year's folder, a check printed
+// and the launcher's journal, on the demo folders make_demo writes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -85,16 +86,17 @@ Statement LastStatementOfBank1(const test::TempDir& dir) {
   return statement;
 }
 
-// The last statement reconciled again with the figures of statements.txt,
-// N for each check it lists as not paid: the difference is zero.
-TEST_F(DemoTourTest, AReconciliationOfTheLastStatement) {
+// The statement of statements.txt reconciled again with its figures, N for
+// each check it lists as not paid: the difference is zero.
+void ExpectReconciled(const std::string& when, const std::string& folder, const std::string& month_day) {
+  SCOPED_TRACE(when + " " + folder);
   Session s;
-  test::MakeLedgerDemo(s.dir);
+  test::CopyFolderFiles(folder, s.dir);
   const Statement statement = LastStatementOfBank1(s.dir);
-  ASSERT_EQ(statement.month_day, "11<ret>30<ret>") << s.dir.Read("statements.txt");
+  ASSERT_EQ(statement.month_day, month_day) << s.dir.Read("statements.txt");
   ASSERT_FALSE(statement.balance.empty()) << s.dir.Read("statements.txt");
-  EXPECT_EQ(statement.checks_out, 2);
-  EXPECT_EQ(statement.payroll_out, 2);
+  EXPECT_GE(statement.checks_out, 1);
+  EXPECT_GE(statement.payroll_out, 1);
   s.Type(std::string(kToTheMainMenu) + "BA" + statement.month_day + statement.balance + "<ret>1<ret>x" +
          std::string(statement.checks_out, 'N') + "Y" + std::string(statement.payroll_out, 'N') + "x");
   EXPECT_EQ(s.Run(run_ledger), -1);
@@ -104,7 +106,31 @@ TEST_F(DemoTourTest, AReconciliationOfTheLastStatement) {
   EXPECT_TRUE(std::regex_search(printed, std::regex("\n Adjusted Balance +\\$" + statement.balance + "\n")))
       << printed;
   // Nothing was left to answer: the ledger is back at its main menu.
-  EXPECT_NE(Screen(s).find("DO YOU WANT TO"), std::string::npos) << Screen(s);
+  EXPECT_NE(s.Rows(1, 25).find("DO YOU WANT TO"), std::string::npos) << s.Rows(1, 25);
+}
+
+// Whatever the day, December's statement reconciles in last year's closed
+// folder, and this year's last statement, once there is one, in the
+// company folder.
+TEST_F(DemoTourTest, TheReconciliationsOfBothYears) {
+  // 10 February: January's statement, the new book's first, is the last.
+  std::vector<CalendarDate> days(std::begin(test::kDemoDays), std::end(test::kDemoDays));
+  days.push_back({10, 2, 2027});
+  for (const CalendarDate& today : days) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d", today.month, today.day, today.year);
+    setenv("TALLYBOOK_DATE", date, 1);
+    test::TempDir demo;
+    const demo::LedgerBooks books = test::MakeLedgerDemo(demo, today);
+    ExpectReconciled(date, books.last_year_dir, "12<ret>31<ret>");
+    if (books.statements.empty()) {
+      EXPECT_NE(demo.Read("statements.txt").find("No statement yet this year."), std::string::npos);
+      continue;
+    }
+    const demo::MonthDay last = books.statements.back();
+    ExpectReconciled(date, demo.path(),
+                     std::to_string(last.month) + "<ret>" + std::to_string(last.day) + "<ret>");
+  }
 }
 
 TEST_F(DemoTourTest, ACheckPrintedAndSaved) {

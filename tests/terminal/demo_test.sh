@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A newcomer's first command: scripts/demo on a fresh folder shows the
 # banner, then the date, then the main menu, with the demo company and its
-# books of the year so far in place; a second run keeps what the first one
-# wrote.
+# books of the year so far in place, last year's closed beside them; a
+# second run keeps what the first one wrote.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
@@ -22,6 +22,10 @@ for name in CLASS BANK SCREEN company CONTRACT TRANSACT Payck CARLOG statements.
 done
 "$TB_BIN/tallybook" check --dir "$run/demo-ledger" >/dev/null ||
   tb_fail "tallybook check finds the demo book unsound"
+# Last year's book, closed in its own folder.
+tb_expect_equal "$(tr -d '\r' <"$run/demo-ledger/2023/YEAR")" 2023,closed "last year's YEAR"
+"$TB_BIN/tallybook" check --dir "$run/demo-ledger/2023" >/dev/null ||
+  tb_fail "tallybook check finds last year's demo book unsound"
 records=$(($(stat -c %s "$run/demo-ledger/TRANSACT") / 80))
 [ "$records" -gt 100 ] || tb_fail "the demo book of 20 November holds only $records records"
 # Nothing is dated after the day it was made.

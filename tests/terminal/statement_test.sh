@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo reconciled from the bank's file: November's checks unmarked in
 # the book, `tallybook statement --mark` on the bank's OFX marks them again,
-# and the ledger's reconciliation then asks only about the two checks the
-# bank had not paid and shows the difference as $0.00.
+# and the ledger's reconciliation then asks only about the three checks the
+# bank had not paid, one of them carried from last year, and shows the
+# difference as $0.00.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 tb_setup
@@ -23,7 +24,7 @@ rows = list(csv.reader(sys.stdin))
 out = csv.writer(sys.stdout, lineterminator="\r\n")
 out.writerow(rows[0])
 for row in rows[1:]:
-    if row[8] in ("3071", "3072", "3073") and row[10] == "1":
+    if row[8] in ("3153", "3154", "3155") and row[10] == "1":
         row[9] = "N"
     out.writerow(row)
 ' >"$TB_TMP/unmarked.csv" || tb_fail "cannot unmark the checks"
@@ -46,23 +47,26 @@ tb_answer " Enter the Month of the bank statement. Enter 0 to return." 11
 tb_answer " Enter the number of the last day of the bank statement." 30
 tb_answer " Enter the end of statement balance on your bank statement." "$balance"
 tb_answer "Enter the number of the bank account you are balancing." 1
-# Only checks 3047 and 3074, the two the bank has not paid, are asked:
-# after two answers comes the payroll question.
+# Only the checks the bank has not paid are asked: 3047, lost last July and
+# carried from last year, 3129, lost this July, and 3156 of 28 November;
+# after three answers comes the payroll question.
 tb_mark "$data/printer.txt"
 tb_at "Press any key to start printing" Space
-tb_at " Has check cleared  Y/N  Y-Cleared  N-Not Cleared" n
-sleep 0.3
-tb_keys n
+tb_at "Carried from 07/17/2023" n
+tb_at "Router and bits" n
+tb_at "Owner draw, Nov" n
 tb_expect "Are payroll checks written on this bank account"
 tb_keys y
 tb_at "Check Number  5011" n
-tb_at "Check Number  5022" n
+tb_at "Check Number  5035" n
+tb_at "Check Number  5046" n
 tb_expect "$(printf '%-40s%12s' " Difference, Should be Zero" '$0.00')"
 tb_keys Space
 tb_expect "DO YOU WANT TO"
 printed=$(tb_printed "$data/printer.txt" | tr -d '\r')
-checks=$(sed -n '/^Checks Not Cleared:/,/^Payroll/p' <<<"$printed" | grep -cE '^ 30[0-9]{2} ')
-tb_expect_equal "$checks" 2 "checks printed as not cleared"
-grep -qE '^ 3047 ' <<<"$printed" || tb_fail "check 3047 is not among those printed: $printed"
-grep -qE '^ 3074 ' <<<"$printed" || tb_fail "check 3074 is not among those printed: $printed"
+checks=$(sed -n '/^Checks Not Cleared:/,/^Payroll/p' <<<"$printed" | grep -cE '^ 3[0-9]{3} ')
+tb_expect_equal "$checks" 3 "checks printed as not cleared"
+for number in 3047 3129 3156; do
+  grep -qE "^ $number " <<<"$printed" || tb_fail "check $number is not among those printed: $printed"
+done
 echo "statement: ok"
