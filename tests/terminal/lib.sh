@@ -223,9 +223,10 @@ tb_reach() {
   tb_fail "\"$target\" did not appear"
 }
 
-# The ledger from its start to the main menu: banner, date question.
+# The ledger from its start to the main menu: banner, date question, and
+# the notice of a book of an earlier year not yet closed.
 tb_ledger_to_menu() {
-  tb_reach "DO YOU WANT TO" "press any key" Space "Is the Date Correct?" y
+  tb_reach "DO YOU WANT TO" "press any key" Space "Is the Date Correct?" y "close the year:" Space
 }
 
 # The pid of the program the wrapper runs, empty once it has ended.
