@@ -59,33 +59,22 @@ void write_from(RecordFile& file, const Record& record, long n) {
   file.Write(n);
 }
 
-// Throws OVERFLOW when a carried balance of record `first` (as `record`)
-// or of a later record to `last`, from `running`, is one MBF cannot hold:
-// every balance is encoded before anything is written, mark included, so
-// that a refused carry leaves the book and its folder as they were.
-void check_carry_fits(RecordFile& file, long first, Record record, const CarryBanks& banks,
-                      BankBalances running, long last) {
-  for (long k = first; k <= last; ++k) {
-    if (k > first) record = file.Read(k);
-    running = carried_past(running, record);
-    for (size_t b = 0; b < 2; ++b) {
-      if (banks[b]) record.SetDouble(*kBalanceFields[b], running[b]);
-    }
-  }
-}
-
 // The carried banks' running balances of record `first` (as `record`) and
 // of every later record to `last`, from `running`; the other bank's bytes
-// stay as stored. Not synced.
+// stay as stored. Written unless `write` is false, not synced. Throws
+// OVERFLOW for a balance MBF cannot hold, so that a pass that writes
+// nothing first shows the carry fits: every balance is then encoded before
+// anything is written, mark included, and a refused carry leaves the book
+// and its folder as they were.
 void carry_balances(RecordFile& file, long first, Record record, const CarryBanks& banks,
-                    BankBalances running, long last) {
+                    BankBalances running, long last, bool write) {
   for (long k = first; k <= last; ++k) {
     if (k > first) record = file.Read(k);
     running = carried_past(running, record);
     for (size_t b = 0; b < 2; ++b) {
       if (banks[b]) record.SetDouble(*kBalanceFields[b], running[b]);
     }
-    write_from(file, record, k);
+    if (write) write_from(file, record, k);
   }
 }
 
@@ -95,10 +84,10 @@ void carry_balances(RecordFile& file, long first, Record record, const CarryBank
 void carry_with_mark(RecordFile& file, const BalanceCarry& carry, Record first) {
   // Record `first` itself even where it is the unused last record.
   const long last = std::max(RecordsInUse(file), carry.first_record);
-  check_carry_fits(file, carry.first_record, first, carry.banks, carry.before, last);
+  carry_balances(file, carry.first_record, first, carry.banks, carry.before, last, /*write=*/false);
   const EndingSignalsHeld held;
   write_carry_mark(file, carry);
-  carry_balances(file, carry.first_record, std::move(first), carry.banks, carry.before, last);
+  carry_balances(file, carry.first_record, std::move(first), carry.banks, carry.before, last, /*write=*/true);
   file.Sync();
   remove_carry_mark(file);
 }

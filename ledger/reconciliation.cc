@@ -32,9 +32,8 @@ struct ReconciliationState : ReconciliationFigures {
 
 // The statement asks for month and day: it is of the book's year, or of
 // today's for a book that has no YEAR.
-int statement_year(const Ledger& ledger) {
-  const std::optional<BookYear> book = read_book_year(ledger.con.files, ledger.con.settings);
-  return book ? book->year : ledger.today.year;
+int statement_year(const std::optional<BookYear>& book, const CalendarDate& today) {
+  return book ? book->year : today.year;
 }
 
 // The statement's figures. False when the user leaves with 0.
@@ -158,10 +157,11 @@ bool payroll_checks(Ledger& ledger, ReconciliationState& r) {
 
   const long count = open_payroll_checks(ledger);
   const CalendarDate& today = ledger.today;
-  const PayrollWalk walk = walk_payroll_checks(
-      [&ledger](long n) { return read_payroll_check(ledger, n); }, count,
-      {statement_year(ledger), r.statement_month, r.statement_day},
-      payroll_anchor(read_book_year(con.files, con.settings), {today.year, today.month, today.day}));
+  const std::optional<BookYear> book = read_book_year(con.files, con.settings);
+  const PayrollWalk walk =
+      walk_payroll_checks([&ledger](long n) { return read_payroll_check(ledger, n); }, count,
+                          {statement_year(book, today), r.statement_month, r.statement_day},
+                          payroll_anchor(book, {today.year, today.month, today.day}));
   for (const OpenPayrollItem& item : walk.open_checks) {
     const PayrollCheckRecord& check = item.check;
     Out(con.screen)
