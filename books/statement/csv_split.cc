@@ -24,84 +24,100 @@ std::vector<size_t> LineCells(std::string_view text, char delimiter) {
 
 }  // namespace
 
-std::vector<SplitRow> SplitCsv(std::string_view text, char delimiter, std::string& problem,
-                               long& problem_line) {
-  std::vector<SplitRow> rows;
-  size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  long line = 1;
-  size_t row_start = i;
-  SplitRow row{line, line, {}, {}};
-  std::string cell;
-  bool quoted = false;
-  bool cell_started = false;
-  long quote_line = 0;
-  const auto end_row = [&](size_t row_end) {
-    row.cells.push_back(std::move(cell));
-    cell.clear();
-    cell_started = false;
-    const bool empty = row.cells.size() == 1 && row.cells[0].empty();
-    if (row.last_line > row.line)
-      row.line_cells = LineCells(text.substr(row_start, row_end - row_start), delimiter);
-    if (!empty) rows.push_back(std::move(row));
-    row = SplitRow{line, line, {}, {}};
-  };
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
+CsvRowReader::CsvRowReader(std::string_view text, char delimiter)
+    : text_(text), delimiter_(delimiter), i_(text.starts_with("\xEF\xBB\xBF") ? 3 : 0), row_start_(i_) {
+  row_ = SplitRow{line_, line_, {}, {}};
+}
+
+bool CsvRowReader::EndRow(size_t row_end, SplitRow& out) {
+  row_.cells.push_back(std::move(cell_));
+  cell_.clear();
+  cell_started_ = false;
+  const bool empty = row_.cells.size() == 1 && row_.cells[0].empty();
+  if (row_.last_line > row_.line)
+    row_.line_cells = LineCells(text_.substr(row_start_, row_end - row_start_), delimiter_);
+  if (!empty) out = std::move(row_);
+  row_ = SplitRow{line_, line_, {}, {}};
+  return !empty;
+}
+
+bool CsvRowReader::Next(SplitRow& out) {
+  if (done_) return false;
+  const std::string_view text = text_;
+  for (; i_ < text.size(); ++i_) {
+    const char c = text[i_];
     const bool line_end = c == '\n' || c == '\r';
     // CR LF is one line end.
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    if (quoted) {
+    if (c == '\r' && i_ + 1 < text.size() && text[i_ + 1] == '\n') ++i_;
+    if (quoted_) {
       if (c == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') {
-          cell += '"';
-          ++i;
+        if (i_ + 1 < text.size() && text[i_ + 1] == '"') {
+          cell_ += '"';
+          ++i_;
         } else {
-          quoted = false;
+          quoted_ = false;
         }
       } else if (line_end) {
-        ++line;
-        row.last_line = line;
-        cell += ' ';
+        ++line_;
+        row_.last_line = line_;
+        cell_ += ' ';
       } else {
         // The run of plain characters up to the next quote or line end,
         // taken at once.
-        size_t end = i + 1;
+        size_t end = i_ + 1;
         while (end < text.size() && text[end] != '"' && text[end] != '\n' && text[end] != '\r') ++end;
-        cell.append(text.substr(i, end - i));
-        i = end - 1;
+        cell_.append(text.substr(i_, end - i_));
+        i_ = end - 1;
       }
       continue;
     }
-    if (c == '"' && TrimmedCell(cell).empty()) {
+    if (c == '"' && TrimmedCell(cell_).empty()) {
       // A quote opens a field only at its start (blanks before it aside).
-      cell.clear();
-      quoted = true;
-      cell_started = true;
-      quote_line = line;
-    } else if (c == delimiter) {
-      row.cells.push_back(std::move(cell));
-      cell.clear();
-      cell_started = false;
+      cell_.clear();
+      quoted_ = true;
+      cell_started_ = true;
+      quote_line_ = line_;
+    } else if (c == delimiter_) {
+      row_.cells.push_back(std::move(cell_));
+      cell_.clear();
+      cell_started_ = false;
     } else if (line_end) {
-      ++line;
-      end_row(i);
-      row_start = i + 1;
+      ++line_;
+      const bool given = EndRow(i_, out);
+      row_start_ = ++i_;
+      if (given) return true;
+      --i_;  // the loop's step
     } else {
-      size_t end = i + 1;
-      while (end < text.size() && text[end] != delimiter && text[end] != '"' && text[end] != '\n' &&
+      size_t end = i_ + 1;
+      while (end < text.size() && text[end] != delimiter_ && text[end] != '"' && text[end] != '\n' &&
              text[end] != '\r')
         ++end;
-      cell.append(text.substr(i, end - i));
-      i = end - 1;
-      cell_started = true;
+      cell_.append(text.substr(i_, end - i_));
+      i_ = end - 1;
+      cell_started_ = true;
     }
   }
-  if (quoted) {
-    problem = "a quoted field is not closed";
-    problem_line = quote_line;
+  done_ = true;
+  if (quoted_) {
+    problem_ = "a quoted field is not closed";
+    problem_line_ = quote_line_;
+    return false;
+  }
+  if (cell_started_ || !cell_.empty() || !row_.cells.empty()) return EndRow(text.size(), out);
+  return false;
+}
+
+std::vector<SplitRow> SplitCsv(std::string_view text, char delimiter, std::string& problem,
+                               long& problem_line) {
+  std::vector<SplitRow> rows;
+  CsvRowReader reader(text, delimiter);
+  SplitRow row;
+  while (reader.Next(row)) rows.push_back(std::move(row));
+  if (!reader.Problem().empty()) {
+    problem = reader.Problem();
+    problem_line = reader.ProblemLine();
     return {};
   }
-  if (cell_started || !cell.empty() || !row.cells.empty()) end_row(text.size());
   return rows;
 }
 

@@ -27,6 +27,36 @@ struct SplitRow {
 std::vector<SplitRow> SplitCsv(std::string_view text, char delimiter, std::string& problem,
                                long& problem_line);
 
+// The same rows one at a time, for a file of many rows that need not all
+// be held at once. The text must outlive the reader.
+class CsvRowReader {
+ public:
+  CsvRowReader(std::string_view text, char delimiter);
+  // The next row; false at the end, and then Problem() says whether a
+  // quoted field was left open.
+  bool Next(SplitRow& row);
+  const std::string& Problem() const { return problem_; }
+  long ProblemLine() const { return problem_line_; }
+
+ private:
+  // Ends the row being read at row_end; true when it is a row to give.
+  bool EndRow(size_t row_end, SplitRow& out);
+
+  std::string_view text_;
+  char delimiter_;
+  size_t i_ = 0;
+  long line_ = 1;
+  size_t row_start_ = 0;
+  SplitRow row_;
+  std::string cell_;
+  bool quoted_ = false;
+  bool cell_started_ = false;
+  long quote_line_ = 0;
+  bool done_ = false;
+  std::string problem_;
+  long problem_line_ = 0;
+};
+
 // Whether a row's line breaks inside quotes are real: the row has the
 // cells a row should have, and none of its lines alone would.
 bool LineBreaksAreSound(const SplitRow& row, size_t cells);

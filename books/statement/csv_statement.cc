@@ -63,24 +63,6 @@ void Resolve(const CsvProfile& profile, const std::vector<std::string>* header, 
   }
 }
 
-// The cells a row of the file has: the header's, or without one the
-// count most rows have.
-size_t ExpectedCells(const std::vector<SplitRow>& rows, size_t first,
-                     const std::vector<std::string>* header) {
-  if (header != nullptr) return header->size();
-  std::map<size_t, size_t> counts;
-  for (size_t r = first; r < rows.size(); ++r) ++counts[rows[r].cells.size()];
-  size_t best = 0;
-  size_t most = 0;
-  for (const auto& [cells, rows_with] : counts) {
-    if (rows_with > most) {
-      most = rows_with;
-      best = cells;
-    }
-  }
-  return best;
-}
-
 std::string_view TrimmedView(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -102,6 +84,80 @@ std::string FirstFilledCell(const SplitRow& row) {
     if (!IsBlank(c)) return TrimmedCell(c);
   }
   return "";
+}
+
+// What the first reading of the rows finds.
+struct RowLayout {
+  size_t first = 0;  // the row the lines start at
+  size_t rows = 0;   // all the file's rows
+  std::vector<std::string> header;
+  // The cells a row of the file has: the header's, or without one the
+  // count most rows have.
+  size_t cells = 0;
+  // The rows above the header end under a title of lines not yet booked.
+  bool in_pending = false;
+  std::string problem;
+  long problem_line = 0;
+};
+
+RowLayout LayOutRows(std::string_view text, const CsvProfile& profile) {
+  RowLayout layout;
+  CsvRowReader rows(text, profile.delimiter);
+  SplitRow row;
+  std::optional<size_t> first;
+  // The first row after those skipped, which a missing column is told of.
+  SplitRow first_row;
+  bool header_found = false;
+  std::map<size_t, size_t> counts;
+  for (; rows.Next(row); ++layout.rows) {
+    if (!first && row.line > profile.skip) {
+      first = layout.rows;
+      first_row = row;
+    }
+    if (!first) continue;
+    if (!profile.header) {
+      ++counts[row.cells.size()];
+    } else if (!header_found) {
+      // The first row that names every column named: the lines above it
+      // (the account, a title, a summary) change from month to month.
+      if (MissingName(profile, row.cells).empty()) {
+        header_found = true;
+        layout.header = row.cells;
+        layout.first = layout.rows + 1;
+      } else if (FilledCells(row) == 1) {
+        layout.in_pending = IsPendingText(FirstFilledCell(row), profile.pending);
+      }
+    }
+  }
+  if (!rows.Problem().empty()) {
+    layout.problem = rows.Problem();
+    layout.problem_line = rows.ProblemLine();
+    return layout;
+  }
+  if (!first) first = layout.rows;
+  if (profile.header) {
+    if (!header_found) {
+      if (*first >= layout.rows) {
+        layout.problem =
+            "no header row after the " + std::to_string(profile.skip) + " lines the profile skips";
+      } else {
+        layout.problem = "the header row has no column '" + MissingName(profile, first_row.cells) + "'";
+        layout.problem_line = first_row.line;
+      }
+      return layout;
+    }
+    layout.cells = layout.header.size();
+    return layout;
+  }
+  layout.first = *first;
+  size_t most = 0;
+  for (const auto& [cells, rows_with] : counts) {
+    if (rows_with > most) {
+      most = rows_with;
+      layout.cells = cells;
+    }
+  }
+  return layout;
 }
 
 // A cell with a letter in it: dates and amounts mostly have none, and
@@ -171,45 +227,38 @@ StatementRead ReadCsvStatement(std::string_view csv, const CsvProfile& profile) 
     read.problem = "is UTF-16 text; save it again as CSV in UTF-8 (or Windows-1252) and read that";
     return read;
   }
-  const std::string text = profile.charset == Charset::kCp1252 ? Utf8FromCp1252(csv) : std::string(csv);
-  std::vector<SplitRow> rows = SplitCsv(text, profile.delimiter, read.problem, read.problem_line);
-  if (!read.Ok()) return read;
-  size_t first = 0;
-  while (first < rows.size() && rows[first].line <= profile.skip) ++first;
-  const std::vector<std::string>* header = nullptr;
-  // Lines under a title of lines not yet booked are passed over to the
-  // next title; such a title may stand above the header itself.
-  bool in_pending = false;
-  if (profile.header) {
-    // The first row that names every column named: the lines above it
-    // (the account, a title, a summary) change from month to month.
-    size_t found = first;
-    while (found < rows.size() && !MissingName(profile, rows[found].cells).empty()) ++found;
-    if (found == rows.size()) {
-      if (first >= rows.size()) {
-        read.problem = "no header row after the " + std::to_string(profile.skip) + " lines the profile skips";
-        return read;
-      }
-      read.problem = "the header row has no column '" + MissingName(profile, rows[first].cells) + "'";
-      read.problem_line = rows[first].line;
-      return read;
-    }
-    for (size_t r = first; r < found; ++r) {
-      if (FilledCells(rows[r]) == 1) in_pending = IsPendingText(FirstFilledCell(rows[r]), profile.pending);
-    }
-    header = &rows[found].cells;
-    first = found + 1;
+  // The file's bytes are read as they are, unless they need converting.
+  std::string converted;
+  if (profile.charset == Charset::kCp1252) converted = Utf8FromCp1252(csv);
+  const std::string_view text = profile.charset == Charset::kCp1252 ? std::string_view(converted) : csv;
+  // The rows are read twice, never all held: first for where the lines
+  // start and how many cells a row has, then for the lines.
+  const RowLayout layout = LayOutRows(text, profile);
+  if (!layout.problem.empty()) {
+    read.problem = layout.problem;
+    read.problem_line = layout.problem_line;
+    return read;
   }
+  const std::vector<std::string>* const header = profile.header ? &layout.header : nullptr;
   Columns c;
   Resolve(profile, header, c);
-  const size_t cells = ExpectedCells(rows, first, header);
+  const size_t cells = layout.cells;
+  // Lines under a title of lines not yet booked are passed over to the
+  // next title; such a title may stand above the header itself.
+  bool in_pending = layout.in_pending;
 
   BankStatement& statement = read.statement;
   std::vector<BalanceRow> balances;
+  // Room for every row at once: a statement may have ten thousand lines,
+  // and a list grown line by line would hold half as many again.
+  statement.lines.reserve(layout.rows - layout.first);
+  if (c.balance >= 0) balances.reserve(layout.rows - layout.first);
   long start_day = 0;
   long end_day = 0;
-  for (size_t r = first; r < rows.size(); ++r) {
-    const SplitRow& row = rows[r];
+  CsvRowReader rows(text, profile.delimiter);
+  SplitRow row;
+  for (size_t r = 0; rows.Next(row); ++r) {
+    if (r < layout.first) continue;
     const auto fail = [&](const std::string& problem) {
       read.problem = problem;
       read.problem_line = row.line;

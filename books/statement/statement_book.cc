@@ -68,12 +68,12 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
   TransactBook file(run.access, run.settings, transact);
   // A check's item by its number: the field holds -32768 to 32767, and
   // only numbers above 0 are checks.
-  constexpr size_t kNoItem = SIZE_MAX;
-  std::vector<size_t> check_items(size_t{32768}, kNoItem);
+  constexpr uint32_t kNoItem = UINT32_MAX;
+  std::vector<uint32_t> check_items(size_t{32768}, kNoItem);
   // The further records as read, each with its item; put in item order
   // once the book is read.
   struct MoreRecord {
-    size_t item = 0;
+    uint32_t item = 0;
     StatementBook::ItemRecord record;
   };
   std::vector<MoreRecord> more;
@@ -93,17 +93,18 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
     // only in the walk's figures: its amount is not decoded here.
     if (!is_item && !open_check) return;
     const double amount = r.amount();
-    std::optional<size_t> item;
+    std::optional<uint32_t> item;
     std::optional<long long> cents = is_item ? Cents(amount) : std::nullopt;
     // A deposit no line can match counts only when it is in transit: in
     // the period and passed by the walk.
-    if (cents && check_number == 0 && !book.line_cents.contains(*cents) &&
+    if (cents && check_number == 0 &&
+        !std::binary_search(book.line_cents.begin(), book.line_cents.end(), *cents) &&
         (r.after || day_numbers[DayIndex(r.month, r.day)] < first_day)) {
       is_item = false;
       cents.reset();
     }
     if (cents) {
-      const size_t found = check_number > 0 ? check_items[static_cast<size_t>(check_number)] : kNoItem;
+      const uint32_t found = check_number > 0 ? check_items[static_cast<size_t>(check_number)] : kNoItem;
       if (found != kNoItem) {
         item = found;
         BookItem& check = book.items[found];
@@ -114,9 +115,13 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
           more.push_back({found, {r.number, amount}});
         ++book.records_of_item[found];
       } else {
-        item = book.items.size();
-        const auto kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit;
-        book.items.push_back({kind, check_number, r.month, r.day, *cents, check_number > 0 && r.cleared});
+        item = static_cast<uint32_t>(book.items.size());
+        book.items.push_back({.kind = check_number > 0 ? BookItem::Kind::kCheck : BookItem::Kind::kDeposit,
+                              .cleared = check_number > 0 && r.cleared,
+                              .month = static_cast<uint8_t>(r.month),
+                              .day = static_cast<uint8_t>(r.day),
+                              .number = check_number,
+                              .cents = *cents});
         book.item_record.push_back({r.number, amount});
         book.item_in_walk.push_back(!r.after);
         book.records_of_item.push_back(1);
@@ -129,8 +134,8 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
       if (!item || !item_listed[*item]) open.listed.push_back({r.number, item});
       if (item) item_listed[*item] = true;
       if (item && book.numbers_on_statement[static_cast<size_t>(check_number) % kNumbers])
-        open.matchable.push_back({open.amounts.size(), *item});
-      open.amounts.push_back(amount);
+        open.matchable.push_back({*item, amount});
+      open.sum += amount;
     }
   };
   const WalkFigures figures =
@@ -144,8 +149,20 @@ void ReadTransact(BooksRun& run, const std::string& transact, StatementBook& boo
   for (const MoreRecord& m : more) ++book.more_start[m.item + 1];
   for (size_t i = 1; i < book.more_start.size(); ++i) book.more_start[i] += book.more_start[i - 1];
   book.more_records.resize(more.size());
-  std::vector<size_t> next(book.more_start.begin(), book.more_start.end() - 1);
+  std::vector<uint32_t> next(book.more_start.begin(), book.more_start.end() - 1);
   for (const MoreRecord& m : more) book.more_records[next[m.item]++] = m.record;
+}
+
+// The lists at their size, no longer with the room they grew by: they are
+// kept through the matching and the report.
+void TrimToSize(StatementBook& book) {
+  book.items.shrink_to_fit();
+  book.item_record.shrink_to_fit();
+  book.item_in_walk.shrink_to_fit();
+  book.records_of_item.shrink_to_fit();
+  book.open_checks.matchable.shrink_to_fit();
+  book.open_checks.listed.shrink_to_fit();
+  book.open_payroll.shrink_to_fit();
 }
 
 void ReadPayck(BooksRun& run, StatementBook& book, const StatementDate& end) {
@@ -165,8 +182,12 @@ void ReadPayck(BooksRun& run, StatementBook& book, const StatementDate& end) {
         const std::optional<long long> cents = Cents(check.check_amount);
         if (number == 0 || !cents || !IsDay(check.month, check.day)) return;
         const size_t item = book.items.size();
-        book.items.push_back({BookItem::Kind::kPayroll, number < 0 ? -number : number, check.month, check.day,
-                              *cents, number < 0});
+        book.items.push_back({.kind = BookItem::Kind::kPayroll,
+                              .cleared = number < 0,
+                              .month = static_cast<uint8_t>(check.month),
+                              .day = static_cast<uint8_t>(check.day),
+                              .number = number < 0 ? -number : number,
+                              .cents = *cents});
         book.item_record.push_back({r.number, check.check_amount});
         book.item_in_walk.push_back(r.in_walk);
         if (r.open) book.open_payroll.push_back({r.number, check.check_amount, item});
@@ -203,13 +224,15 @@ StatementBook ReadStatementBook(BooksRun& run, const std::string& transact, int 
   for (const StatementLine& line : lines) {
     if (line.check_number && *line.check_number > 0)
       book.numbers_on_statement[static_cast<size_t>(*line.check_number) % kNumbers] = true;
-    book.line_cents.insert(line.cents);
+    book.line_cents.push_back(line.cents);
   }
+  std::sort(book.line_cents.begin(), book.line_cents.end());
   book.statement_month = end.month;
   book.statement_day = end.day;
   ReadTransact(run, transact, book, first_day, end);
   book.first_payroll_item = book.items.size();
   if (read_payroll) ReadPayck(run, book, end);
+  TrimToSize(book);
   run.file.clear();
   return book;
 }
@@ -221,15 +244,13 @@ Summary WorkOutSummary(const StatementBook& book, const Matching& matching, bool
   s.statement_balance = statement_balance;
   s.deposits_after = book.deposits_after;
   s.checks_after = book.checks_after;
-  // In book order, so that the sum comes out to the last bit as the
-  // ledger's.
+  // All the open checks in book order, as the ledger adds them, less those
+  // the statement matched (in the last bits of the sum only may this differ
+  // from the ledger's adding of the rest).
   const OpenChecks& open = book.open_checks;
-  auto matchable = open.matchable.begin();
-  for (size_t at = 0; at < open.amounts.size(); ++at) {
-    if (matchable != open.matchable.end() && matchable->at == at) {
-      if (matching.item_used[(matchable++)->item]) continue;
-    }
-    s.checks_not_cashed += open.amounts[at];
+  s.checks_not_cashed = open.sum;
+  for (const OpenChecks::Matchable& check : open.matchable) {
+    if (matching.item_used[check.item]) s.checks_not_cashed -= check.amount;
   }
   if (payroll) {
     for (const OpenPayrollCheck& check : book.open_payroll) {

@@ -4,10 +4,10 @@
 // reconciliation makes, written under the record lock.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "book/reconciliation_summary.h"
@@ -24,19 +24,20 @@ inline constexpr size_t kNamedRecords = 3;
 // number other than 0, on or before the statement date).
 struct OpenCheck {
   long record = 0;
-  std::optional<size_t> item;  // none for a negative check number
+  std::optional<uint32_t> item;  // none for a negative check number
 };
 
 // The checks the first walk asks about, kept as the report needs them and
-// no more, for a book may hold a great many: every one's amount in book
-// order for the summary's sum, which leaves out those of a matched item;
-// which of them a statement line may match, by their number; and the ones
-// the report lists, each item's first and every check that is no item.
+// no more, for a book may hold a great many: the sum of all their amounts
+// in book order, as the ledger adds them; the amounts of those a statement
+// line may match (by their number), which the summary takes off again when
+// matched; and the ones the report lists, each item's first and every
+// check that is no item.
 struct OpenChecks {
-  std::vector<double> amounts;
+  double sum = 0;
   struct Matchable {
-    size_t at = 0;  // in amounts
-    size_t item = 0;
+    uint32_t item = 0;
+    double amount = 0;
   };
   std::vector<Matchable> matchable;
   std::vector<OpenCheck> listed;
@@ -63,7 +64,7 @@ struct StatementBook {
   // item i's are more_records[more_start[i]] to more_records[more_start[i + 1]]
   // (one flat list, so that a check used for many records costs no
   // allocation of its own). Items past more_start's end have none.
-  std::vector<size_t> more_start;
+  std::vector<uint32_t> more_start;
   std::vector<ItemRecord> more_records;
   bool has_payroll = false;  // Payck is in the data folder
   // Items from here on are Payck's.
@@ -83,11 +84,11 @@ struct StatementBook {
 
   // The check numbers (modulo 10000) the statement's lines name.
   std::vector<bool> numbers_on_statement;
-  // The amounts of its lines, in cents: a deposit of none of them matches
-  // no line.
-  std::unordered_set<long long> line_cents;
+  // The amounts of its lines, in cents, sorted: a deposit of none of them
+  // matches no line.
+  std::vector<long long> line_cents;
   // How many records each TRANSACT item has in the book, kept or not.
-  std::vector<size_t> records_of_item;
+  std::vector<uint32_t> records_of_item;
 
   // The item's kept records: its first kNamedRecords and, when the
   // statement names its number, every one not cleared when read, in book

@@ -144,6 +144,8 @@ bool TakeStatement(BooksRun& run, const StatementOptions& options,
     return false;
   }
   taken = std::move(statements[*choice.statement]);
+  // The lines are kept while the whole book is read: no room to spare.
+  taken.lines.shrink_to_fit();
   if (remembered && !taken.account.empty() && !SameAccount(taken.account, *remembered)) {
     status = FileProblem(run, options.file, 0,
                          "the statement is of account " + taken.account + ", not of account " + *remembered +

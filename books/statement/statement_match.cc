@@ -19,29 +19,15 @@ bool PlainlyNotACheck(const StatementLine& line) {
   return line.not_a_check || TextSaysNotACheck(line.description);
 }
 
-}  // namespace
-
-long BookDayNumber(int month, int day, const StatementDate& statement_end) {
-  return DayNumber({statement_end.year, month, day});
-}
-
-Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items,
-                        const StatementDate& statement_end) {
-  Matching m;
-  m.lines.resize(lines.size());
-  m.item_used.assign(items.size(), false);
-
-  // The index is of the lines, by check number and by amount: the book is
-  // passed once for each, its items looked up there.
+// The lines with a check number, each against the items of its number:
+// a number is surer than an amount, so these go first. The index is of
+// the lines: the book is passed once, its items looked up there.
+void MatchByNumber(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items, Matching& m) {
   std::unordered_map<long, std::vector<size_t>> lines_by_number;
-  std::unordered_map<long long, std::vector<size_t>> lines_by_amount;
   for (size_t l = 0; l < lines.size(); ++l) {
-    if (HasCheckNumber(lines[l])) {
-      lines_by_number[*lines[l].check_number % kCheckNumberModulus].push_back(l);
-    } else {
-      lines_by_amount[lines[l].cents].push_back(l);
-    }
+    if (HasCheckNumber(lines[l])) lines_by_number[*lines[l].check_number % kCheckNumberModulus].push_back(l);
   }
+  if (lines_by_number.empty()) return;
   std::vector<std::vector<size_t>> candidates(lines.size());
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsCheck(items[i])) continue;
@@ -50,7 +36,6 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
     for (const size_t l : found->second) candidates[l].push_back(i);
   }
 
-  // Lines with a check number first: a number is surer than an amount.
   for (size_t l = 0; l < lines.size(); ++l) {
     const StatementLine& line = lines[l];
     if (!HasCheckNumber(line)) continue;
@@ -94,11 +79,20 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
       for (const size_t i : match.items) m.item_used[i] = true;
     }
   }
+}
 
-  // Then by amount and date: first what fits each line, then how many lines
-  // each item fits.
-  std::vector<std::vector<size_t>> fits(lines.size());
-  std::unordered_map<size_t, int> lines_fitted;
+// Then the lines without one, by amount and date: first what fits each
+// line, then how many lines each item fits.
+void MatchByAmount(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items,
+                   const StatementDate& statement_end, Matching& m) {
+  std::unordered_map<long long, std::vector<size_t>> lines_by_amount;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    if (!HasCheckNumber(lines[l])) lines_by_amount[lines[l].cents].push_back(l);
+  }
+  if (lines_by_amount.empty()) return;
+  // What fits each line goes straight into its match; the count is of
+  // lines, and an item fitting more than two is as good as two.
+  std::vector<uint8_t> lines_fitted(items.size(), 0);
   for (size_t i = 0; i < items.size(); ++i) {
     if (m.item_used[i]) continue;
     const auto found = lines_by_amount.find(Effect(items[i]));
@@ -107,24 +101,38 @@ Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vect
     for (const size_t l : found->second) {
       if (IsCheck(items[i]) && PlainlyNotACheck(lines[l])) continue;
       if (std::labs(item_day - DayNumber(lines[l].date)) > kDateWindowDays) continue;
-      fits[l].push_back(i);
-      ++lines_fitted[i];
+      m.lines[l].items.push_back(i);
+      if (lines_fitted[i] < 2) ++lines_fitted[i];
     }
   }
   for (size_t l = 0; l < lines.size(); ++l) {
-    if (HasCheckNumber(lines[l]) || fits[l].empty()) continue;
     LineMatch& match = m.lines[l];
-    match.items = fits[l];
+    if (HasCheckNumber(lines[l]) || match.items.empty()) continue;
     // Only a deposit is matched by its amount alone: a check the bank pays
     // is known by its number, and a purchase of the same sum is no check.
-    if (fits[l].size() == 1 && lines_fitted[fits[l][0]] == 1 && !IsCheck(items[fits[l][0]])) {
-      const size_t i = fits[l][0];
+    const size_t i = match.items[0];
+    if (match.items.size() == 1 && lines_fitted[i] == 1 && !IsCheck(items[i])) {
       match.outcome = items[i].cleared ? Outcome::kAlreadyCleared : Outcome::kMatched;
       m.item_used[i] = true;
     } else {
       match.outcome = Outcome::kNeedsChoice;
     }
   }
+}
+
+}  // namespace
+
+long BookDayNumber(int month, int day, const StatementDate& statement_end) {
+  return DayNumber({statement_end.year, month, day});
+}
+
+Matching MatchStatement(const std::vector<StatementLine>& lines, const std::vector<BookItem>& items,
+                        const StatementDate& statement_end) {
+  Matching m;
+  m.lines.resize(lines.size());
+  m.item_used.assign(items.size(), false);
+  MatchByNumber(lines, items, m);
+  MatchByAmount(lines, items, statement_end, m);
   return m;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "books/statement/bank_statement.h"
@@ -12,19 +13,20 @@ namespace tb::books {
 // One thing of the book a bank line can be: a check of TRANSACT (all its
 // records of one check number, a correction sharing its check's number), a
 // deposit of TRANSACT, or a payroll check of Payck.
+// Sixteen bytes: a statement of a large book has tens of thousands.
 struct BookItem {
-  enum class Kind { kCheck, kDeposit, kPayroll };
+  enum class Kind : uint8_t { kCheck, kDeposit, kPayroll };
   Kind kind = Kind::kCheck;
-  // The check number as stored (a payroll check's without its sign); 0 for
-  // a deposit.
-  int number = 0;
-  int month = 0;
-  int day = 0;
-  // A check's net amount, a deposit's amount, in cents.
-  long long cents = 0;
   // A check whose every record is marked cleared; a payroll check stored
   // negated.
   bool cleared = false;
+  uint8_t month = 0;
+  uint8_t day = 0;
+  // The check number as stored (a payroll check's without its sign); 0 for
+  // a deposit.
+  int number = 0;
+  // A check's net amount, a deposit's amount, in cents.
+  long long cents = 0;
 };
 
 // What a check or deposit does to the bank balance, in cents: the sign a

@@ -116,25 +116,29 @@ bool InTransit(const StatementBook& book, const Matching& matching, size_t i, co
 }
 
 // The records the report names, for their texts.
-std::vector<long> NamedRecords(const StatementBook& book, const Matching& matching, const StatementDate& end,
-                               long period_start) {
-  std::vector<long> records;
+std::vector<uint32_t> NamedRecords(const StatementBook& book, const Matching& matching,
+                                   const StatementDate& end, long period_start) {
+  // A record past the 32-bit numbers (a file of hundreds of gigabytes) is
+  // named without its texts.
+  std::vector<uint32_t> records;
+  const auto name = [&records](long n) {
+    if (n > 0 && n <= static_cast<long>(UINT32_MAX)) records.push_back(static_cast<uint32_t>(n));
+  };
   for (size_t i = 0; i < book.first_payroll_item; ++i) {
-    if (InTransit(book, matching, i, end, period_start)) records.push_back(book.item_record[i].record);
+    if (InTransit(book, matching, i, end, period_start)) name(book.item_record[i].record);
   }
   for (const LineMatch& match : matching.lines) {
     for (const size_t i : match.items) {
       if (book.items[i].kind == BookItem::Kind::kPayroll) continue;
-      for (size_t k = 0; k < book.RecordCount(i) && k < kNamedRecords; ++k)
-        records.push_back(book.RecordAt(i, k).record);
+      for (size_t k = 0; k < book.RecordCount(i) && k < kNamedRecords; ++k) name(book.RecordAt(i, k).record);
     }
   }
   for (const OpenCheck& check : book.open_checks.listed) {
     if (!check.item) {
-      records.push_back(check.record);
+      name(check.record);
     } else if (!matching.item_used[*check.item]) {
       for (size_t k = 0; k < book.RecordCount(*check.item) && k < kNamedRecords; ++k)
-        records.push_back(book.RecordAt(*check.item, k).record);
+        name(book.RecordAt(*check.item, k).record);
     }
   }
   std::sort(records.begin(), records.end());

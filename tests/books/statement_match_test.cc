@@ -22,14 +22,22 @@ StatementLine Purchase(int year, int month, int day, long long cents, const char
   return line;
 }
 
+BookItem Item(Kind kind, int number, int month, int day, long long cents, bool cleared) {
+  return {.kind = kind,
+          .cleared = cleared,
+          .month = static_cast<uint8_t>(month),
+          .day = static_cast<uint8_t>(day),
+          .number = number,
+          .cents = cents};
+}
 BookItem Check(int number, int month, int day, long long cents, bool cleared = false) {
-  return {Kind::kCheck, number, month, day, cents, cleared};
+  return Item(Kind::kCheck, number, month, day, cents, cleared);
 }
 BookItem Deposit(int month, int day, long long cents) {
-  return {Kind::kDeposit, 0, month, day, cents, false};
+  return Item(Kind::kDeposit, 0, month, day, cents, false);
 }
 BookItem Payroll(int number, int month, int day, long long cents, bool cleared = false) {
-  return {Kind::kPayroll, number, month, day, cents, cleared};
+  return Item(Kind::kPayroll, number, month, day, cents, cleared);
 }
 
 struct Expected {

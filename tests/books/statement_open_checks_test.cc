@@ -83,5 +83,46 @@ TEST(StatementOpenChecks, ListedOnceAtTheirFirstAndSummedInBookOrder) {
   EXPECT_TRUE(found) << r.out;
 }
 
+// A report naming many records of texts each their own, and many of the
+// same texts, names every record with its own.
+TEST(StatementOpenChecks, ManyRecordsEachNamedWithTheirOwnTexts) {
+  std::vector<TransactionRecord> book;
+  double balance = 100000;
+  for (int k = 1; k <= 900; ++k) {
+    const bool shared = k % 3 == 0;
+    balance -= 10;
+    book.push_back(
+        TransactionRecord{.month = 2,
+                          .day = 1 + k % 27,
+                          .description = shared ? "Monthly rent" : "Order " + std::to_string(k) + " of parts",
+                          .payee = shared ? "Maple Properties" : "Supplier number " + std::to_string(k),
+                          .amount = 10,
+                          .class_number = 1,
+                          .check_number = 1000 + k,
+                          .cleared = "N",
+                          .bank_number = 1,
+                          .bank1_balance = balance});
+  }
+  DemoBooks books(book);
+  books.dir.Write("feb.csv", "Date,Amount\n02/27/2026,12.34\n");
+  books.dir.Write("bank1.profile", "date = Date\namount = Amount\n");
+  const BooksResult r =
+      books.Run({"statement", books.dir.path() + "/feb.csv", "--bank", "1", "--ending-balance", "1000.00"});
+  ASSERT_EQ(r.status, 1) << r.err;
+  size_t listed = 0;
+  for (const std::string& line : Lines(r.out)) {
+    if (!line.starts_with("  not paid yet: check ")) continue;
+    const int k = std::stoi(line.substr(22)) - 1000;
+    const std::string texts =
+        k % 3 == 0 ? "Monthly rent / Maple Properties"
+                   : "Order " + std::to_string(k) + " of parts / Supplier number " + std::to_string(k);
+    EXPECT_EQ(line, "  not paid yet: check " + std::to_string(1000 + k) + " of 2/" +
+                        std::to_string(1 + k % 27) + ", 10.00: record " + std::to_string(k) + " (2/" +
+                        std::to_string(1 + k % 27) + " " + texts + ")");
+    ++listed;
+  }
+  EXPECT_EQ(listed, 900u) << r.out;
+}
+
 }  // namespace
 }  // namespace tb::test

@@ -226,17 +226,43 @@ TEST(CsvStatementTest, ProblemsNameTheirLine) {
   const struct {
     const char* csv;
     long line;
+    const char* problem;
+    const char* extra_profile = "";
   } cases[] = {
-      {"Date,Amount\n01/05/2026,1.00\n13/45/2026,2.00\n", 3},
-      {"Date,Amount\n01/05/2026,one\n", 2},
-      {"Date,Amount\n01/05/2026,\"1.00\n", 2},
-      {"When,Amount\n01/05/2026,1.00\n", 1},
+      {"Date,Amount\n01/05/2026,1.00\n13/45/2026,2.00\n", 3, "does not fit the format"},
+      {"Date,Amount\n01/05/2026,one\n", 2, "is not an amount"},
+      {"Date,Amount\n01/05/2026,\"1.00\n", 2, "a quoted field is not closed"},
+      {"When,Amount\n01/05/2026,1.00\n", 1, "the header row has no column 'Date'"},
+      // A quote left open is the file's fault before any line's.
+      {"Date,Amount\n01/05/2026,one\n01/06/2026,\"2.00\n", 3, "a quoted field is not closed"},
+      // The header is looked for below the rows skipped, and a missing
+      // column is told of the first row there.
+      {"Date,Amount\nAccount 1234\nWhen,Amount\n", 2, "the header row has no column 'Date'", "skip = 1\n"},
+      {"Date,Amount\n01/05/2026,1.00\n", 0, "no header row after the 2 lines the profile skips",
+       "skip = 2\n"},
   };
   for (const auto& c : cases) {
-    const StatementRead read = ReadCsvStatement(c.csv, Profile(profile));
+    const StatementRead read = ReadCsvStatement(c.csv, Profile(profile + c.extra_profile));
     EXPECT_FALSE(read.Ok()) << c.csv;
     EXPECT_EQ(read.problem_line, c.line) << c.csv << ": " << read.problem;
+    EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.csv << ": " << read.problem;
   }
+}
+
+// Rows above the header (an account line, a title of lines not yet
+// booked, and the lines under it) and the header said again further down
+// give no line.
+TEST(CsvStatementTest, TheHeaderIsFoundBelowTitlesAndRepeats) {
+  const StatementRead read = ReadCsvStatement(
+      "Account 1234\nPending "
+      "transactions\nDate,Amount\n01/05/2026,1.00\nPosted\nDate,Amount\n01/06/2026,2.00\n"
+      "01/07/2026,3.00\n",
+      Profile("date = Date\namount = Amount\n"));
+  ASSERT_TRUE(read.Ok()) << read.problem;
+  ASSERT_EQ(read.statement.lines.size(), 2u);
+  EXPECT_EQ(read.statement.lines[0].cents, 200);
+  EXPECT_EQ(read.statement.lines[0].place, 7);
+  EXPECT_EQ(read.statement.lines[1].place, 8);
 }
 
 TEST(CsvProfileTest, RefusedProfilesSayWhy) {
