@@ -151,7 +151,9 @@ class PtyProgram {
       if (log >= 0) dup2(log, 2);
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("TERM", "xterm-256color", 1);
-      setenv("TALLYBOOK_DATE", "01-15-2024", 1);
+      // The last day of the generated book's year: on a day in the next
+      // year the ledger would first tell of a book not yet closed.
+      setenv("TALLYBOOK_DATE", "12-31-2024", 1);
       setenv("TALLYBOOK_PRINTER", (dir + "/printer.txt").c_str(), 1);
       std::vector<char*> args;
       for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

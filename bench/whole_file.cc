@@ -805,9 +805,17 @@ RunOnce Reconcile(const std::string& dir) {
                            Repeat("n", info.Get("open_payroll_checks")) + "x";
   return [dir, keys](Timing& timing) -> std::string {
     LedgerRun run(dir);
-    Drive(run.terminal, keys, [&] { compare_bank_statement(run.ledger); });
+    // The ledger's start sets today's date; the generated book is one year
+    // without YEAR (2024, as the statement figures date it), reconciled on
+    // its last day, so that its payroll checks are of the same year.
+    run.ledger.today = {.day = 31, .month = 12, .year = 2024};
+    const bool paused = Drive(run.terminal, keys, [&] { compare_bank_statement(run.ledger); });
     run.ledger.close_all();
     timing.Stop();
+    // The script ends at the summary's last key: a pause before it is a
+    // question the baseline does not ask.
+    if (paused)
+      return "the reconciliation asked more than the script answers:\n" + ScreenDump(run.con.screen);
     return CheckReconciliation(dir);
   };
 }
